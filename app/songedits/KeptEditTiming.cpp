@@ -200,6 +200,8 @@ void KeptEditTiming::Forget() {
     own.reset();
     spare.reset();
     cutFrom.reset();
+    outOfOrder = 0;
+    cutFromOutOfOrder = 0;
     keptNotes.clear();
     spans.clear();
     changes.Clear();
@@ -215,6 +217,11 @@ bool KeptEditTiming::SpanSince(const Segments& earlier, const Segments& cut, Seg
     if (earlier == nullptr || cut == nullptr || cut != segments || cutFrom.lock() != earlier) return false;
     span = cutSpan;
     return true;
+}
+
+bool KeptEditTiming::InOrderSince(const Segments& earlier, const Segments& cut) const {
+    SegmentsSpan span;
+    return SpanSince(earlier, cut, span) && cutFromOutOfOrder == 0;
 }
 
 bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex,
@@ -316,6 +323,7 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     if (held && !changes.Any() && (sameLabels || (!told && labels == keptLabels)) && segments != nullptr) {
         cutFrom = segments;
         cutSpan = {segments->size(), 0};
+        cutFromOutOfOrder = outOfOrder;
         return segments;
     }
     const bool reuses = held && segments != nullptr;
@@ -463,10 +471,13 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         spareMade = made;
         cutFrom = segments;
         cutSpan = {sameStart, sameEnd};
+        cutFromOutOfOrder = outOfOrder;
+        outOfOrder = OutOfOrder(last, outOfOrder, *cut, cutSpan);
         labelBytes = cutBytes;
     } else {
         cut = std::make_shared<std::vector<PhonemeSegment>>(std::move(between));
         labelBytes = LabelBytes(*cut);
+        outOfOrder = OutOfOrder(*cut);
         spare.reset();
         cutFrom.reset();
     }

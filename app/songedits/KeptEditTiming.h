@@ -115,6 +115,8 @@ public:
     // Whether cut is the last cut and was cut from earlier: span then tells how the two
     // stand to each other.
     bool SpanSince(const Segments& earlier, const Segments& cut, SegmentsSpan& span) const;
+    // Whether, where SpanSince holds, earlier has no segment out of order (OutOfOrder).
+    bool InOrderSince(const Segments& earlier, const Segments& cut) const;
     // The bytes the labels of cut take (as LabelBytes counts them) where it is the last
     // cut: counted as the cut was made, over what it changed.
     bool LabelBytesOf(const Segments& cut, int64_t& bytes) const;
@@ -175,6 +177,9 @@ private:
     // The cut the last one was cut from, and how they stand to each other.
     std::weak_ptr<const std::vector<PhonemeSegment>> cutFrom;
     SegmentsSpan cutSpan;
+    // How many segments of the last cut, and of the one it was cut from, are out of order.
+    size_t outOfOrder = 0;
+    size_t cutFromOutOfOrder = 0;
     std::vector<juce::ValueTree> keptNotes;
     std::vector<NoteSpan> spans;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <utility>
 
@@ -92,9 +91,7 @@ int64_t SegmentBytes(const std::vector<PhonemeSegment>& segments, const KeptEdit
 }  // namespace
 
 DurationParameterSave::NoteChangeTracker::NoteChangeTracker(juce::ValueTree noteTrackTree, int noteCount)
-    : tree(std::move(noteTrackTree)) {
-    origins.resize(static_cast<size_t>(std::max(noteCount, 0)));
-    std::iota(origins.begin(), origins.end(), 0);
+    : tree(std::move(noteTrackTree)), origins(static_cast<size_t>(std::max(noteCount, 0))) {
     tree.addListener(this);
 }
 
@@ -102,30 +99,25 @@ DurationParameterSave::NoteChangeTracker::~NoteChangeTracker() {
     tree.removeListener(this);
 }
 
-std::vector<int> DurationParameterSave::NoteChangeTracker::TakeOrigins() {
+NoteOrigins DurationParameterSave::NoteChangeTracker::TakeOrigins() {
     tree.removeListener(this);
-    return std::exchange(origins, {});
+    return std::exchange(origins, NoteOrigins());
 }
 
 void DurationParameterSave::NoteChangeTracker::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
     // A load appends its notes: the last child is found without a search.
     const int last = parent.getNumChildren() - 1;
     const int index = parent.getChild(last) == child ? last : parent.indexOf(child);
-    if (index < 0 || static_cast<size_t>(index) > origins.size()) return;
-    origins.insert(origins.begin() + index, -1);
+    if (index >= 0) origins.Added(static_cast<size_t>(index));
 }
 
 void DurationParameterSave::NoteChangeTracker::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int index) {
-    if (index >= 0 && static_cast<size_t>(index) < origins.size()) origins.erase(origins.begin() + index);
+    if (index >= 0) origins.Removed(static_cast<size_t>(index));
 }
 
 void DurationParameterSave::NoteChangeTracker::valueTreeChildOrderChanged(juce::ValueTree&, int oldIndex,
                                                                           int newIndex) {
-    const auto size = static_cast<int>(origins.size());
-    if (oldIndex < 0 || oldIndex >= size || newIndex < 0 || newIndex >= size) return;
-    const int moved = origins[static_cast<size_t>(oldIndex)];
-    origins.erase(origins.begin() + oldIndex);
-    origins.insert(origins.begin() + newIndex, moved);
+    if (oldIndex >= 0 && newIndex >= 0) origins.Moved(static_cast<size_t>(oldIndex), static_cast<size_t>(newIndex));
 }
 
 DurationParameterSave::DurationParameterSave(ITrackAdjustments& trackToUse, int modeToUse)
@@ -184,9 +176,9 @@ void DurationParameterSave::GiveTicksBack() {
 }
 
 bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
-    const std::vector<int> origins = tracker->TakeOrigins();
+    const NoteOrigins origins = tracker->TakeOrigins();
     tracker.reset();
-    if (oldSegments->empty() || origins.empty()) return true;
+    if (oldSegments->empty() || origins.size() == 0) return true;
     const NoteTrack& notes = track.GetScore().noteTrack;
     if (origins.size() != static_cast<size_t>(notes.GetNumEvents())) return false;
 
@@ -195,10 +187,11 @@ bool DurationParameterSave::MatchInto(PhonemeMatch& match) {
     const KeptEditTiming* kept = track.GetKeptEditTiming();
     match.spanned = kept != nullptr && kept->SpanSince(oldSegments, match.newSegments, match.span);
     if (match.spanned)
-        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.span, match.matches,
-                             &match.copiesAsCopied);
+        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.span,
+                             kept->InOrderSince(oldSegments, match.newSegments), match.matches, &match.copiesAsCopied,
+                             &match.onlyBetween);
     else
-        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins, match.matches);
+        MatchPhonemeSegments(*oldSegments, *match.newSegments, origins.Whole(), match.matches);
     match.carries = true;
     return true;
 }
@@ -238,7 +231,6 @@ bool DurationParameterSave::perform() {
 
 bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     const std::vector<PhonemeSegment>& newSegments = *match.newSegments;
-    const std::vector<int>& matches = match.matches;
 
     std::vector<double> copiedDefaults;
     const std::vector<double>& newDefaults = TimingNow(track, true, copiedDefaults);
@@ -247,9 +239,13 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
     KeptEditTiming* kept = track.GetKeptEditTiming();
     // Where no value is offset and no segment changes its number of values, nothing is
     // carried but the defaults' own ticks.
-    if (unadjusted && kept != nullptr &&
-        !(match.spanned ? AnyCountChanged(*oldSegments, newSegments, matches, match.span, match.copiesAsCopied)
-                        : AnyCountChanged(*oldSegments, newSegments, matches))) {
+    const auto anyCountChanged = [&] {
+        if (match.onlyBetween) return AnyCountChangedBetween(*oldSegments, newSegments, match.matches, match.span);
+        return match.spanned
+                   ? AnyCountChanged(*oldSegments, newSegments, match.matches, match.span, match.copiesAsCopied)
+                   : AnyCountChanged(*oldSegments, newSegments, match.matches);
+    };
+    if (unadjusted && kept != nullptr && !anyCountChanged()) {
         TimingListChange defaultsChange;
         const bool numbered = track.NumbersDefaultTiming(newDefaults, defaultsChange);
         const std::vector<double>& carriedTiming =
@@ -269,6 +265,10 @@ bool DurationParameterSave::CarryOver(const PhonemeMatch& match) {
             track.TellTimingChange(carriedTiming, carriedChange);
         return carriedTiming.empty() || track.SetDurationParametersFromTree(carriedTiming);
     }
+    std::vector<int> wholeMatches;
+    if (match.onlyBetween)
+        wholeMatches = WholeMatches(match.matches, match.span, oldSegments->size(), newSegments.size());
+    const std::vector<int>& matches = match.onlyBetween ? wholeMatches : match.matches;
     std::vector<double> ownDefaultTicks;
     const std::vector<double>& newDefaultTicks = kept != nullptr
                                                      ? kept->defaultTicks.Convert(tempo, newDefaults)

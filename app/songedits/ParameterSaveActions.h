@@ -11,6 +11,7 @@
 #include "app/songedits/ChangedTimingSpan.h"
 #include "app/songedits/CurveStores.h"
 #include "app/songedits/KeptEditTiming.h"
+#include "app/songedits/NoteOrigins.h"
 #include "app/songedits/PhonemeSegments.h"
 
 namespace cantelo {
@@ -38,11 +39,11 @@ public:
         void valueTreeChildOrderChanged(juce::ValueTree& parent, int oldIndex, int newIndex) override;
 
         // The origins, taken once the edit is done: the tracker follows nothing after.
-        std::vector<int> TakeOrigins();
+        NoteOrigins TakeOrigins();
 
     private:
         juce::ValueTree tree;
-        std::vector<int> origins;
+        NoteOrigins origins;
     };
 
     DurationParameterSave(ITrackAdjustments& track, int mode);
@@ -67,6 +68,9 @@ private:
         SegmentsSpan span;
         // Every segment the new cut copied continues the one it was copied from.
         bool copiesAsCopied = false;
+        // They were matched so without a look: matches holds those of the segments
+        // between the copied ends only.
+        bool onlyBetween = false;
     };
     // False when the notes and the timing labels do not agree.
     bool MatchInto(PhonemeMatch& match);

@@ -133,7 +133,8 @@ public:
         startHint = latestStarts.begin();
     }
 
-    int Find(const PhonemeSegment& segment, const std::vector<int>& noteOrigins) {
+    template <typename Origins>
+    int Find(const PhonemeSegment& segment, const Origins& noteOrigins) {
         if (segment.gap) {
             const auto gapLess = [](const OldGap& a, const OldGap& b) { return a < b; };
             const auto found = gapHint =
@@ -182,6 +183,8 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     for (size_t n = 0; n < newSegments.size(); ++n) matches[n] = index.Find(newSegments[n], noteOrigins);
 }
 
+namespace {
+
 // A segment of the unchanged start or end continues the old segment it was copied from
 // when the whole match would find that one: a note whose origin is the old segment's
 // note, a gap when every old segment before its copy starts before it (no earlier gap
@@ -194,15 +197,20 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
 // start of the old segments before each one is followed along the walk over the
 // unchanged ends; only a gap that walk cannot settle in a few steps has the old
 // segments' latest starts listed for it.
-void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
-                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
-                          const SegmentsSpan& span, std::vector<int>& matches, bool* copiesAsCopied) {
+//
+// Where the caller has shown every copied segment to continue the one it was copied from
+// (copiesKnown), the copies are matched so without a look, and the latest start before
+// the unchanged start is that of its last segment.
+// With onlyBetween, the copies' matches are not written: matches holds those of the
+// segments between the copied ends.
+template <typename Origins>
+void MatchSpanned(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
+                  const Origins& noteOrigins, const SegmentsSpan& span, std::vector<int>& matches, bool* copiesAsCopied,
+                  bool copiesKnown, bool onlyBetween = false) {
     const size_t oldCount = oldSegments.size();
     const size_t newCount = newSegments.size();
     if (copiesAsCopied != nullptr) *copiesAsCopied = false;
-    if (span.sameStart + span.sameEnd > std::min(oldCount, newCount))
-        return MatchPhonemeSegments(oldSegments, newSegments, noteOrigins, matches);
-    matches.assign(newCount, -1);
+    if (!copiesKnown) matches.assign(newCount, -1);
     std::vector<int> latestStarts;
     std::unique_ptr<OldSegmentIndex> index;
     const auto sameGap = [](const PhonemeSegment& old, const PhonemeSegment& segment) {
@@ -281,6 +289,22 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         if (j < 0 || static_cast<size_t>(j) >= noteOrigins.size()) return -1;
         return noteOrigins[static_cast<size_t>(j)] == oldSegments[o].noteIndex ? static_cast<int>(o) : lookUp(n);
     };
+    if (copiesKnown) {
+        latestOfStart = span.sameStart == 0 ? 0 : oldSegments[span.sameStart - 1].start;
+        startKnown = true;
+        const size_t endFrom = newCount - span.sameEnd;
+        if (onlyBetween) {
+            matches.assign(endFrom - span.sameStart, -1);
+            for (size_t n = span.sameStart; n < endFrom; ++n) matches[n - span.sameStart] = lookUp(n);
+        } else {
+            std::vector<int> between;
+            between.reserve(endFrom - span.sameStart);
+            for (size_t n = span.sameStart; n < endFrom; ++n) between.push_back(lookUp(n));
+            matches = WholeMatches(between, span, oldCount, newCount);
+        }
+        if (copiesAsCopied != nullptr) *copiesAsCopied = true;
+        return;
+    }
     bool asCopied = true;
     int latest = 0;
     for (size_t o = 0; o < span.sameStart; ++o) {
@@ -293,8 +317,7 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
     const size_t endFrom = newCount - span.sameEnd;
     for (size_t n = span.sameStart; n < endFrom; ++n) matches[n] = lookUp(n);
     const size_t oldEndFrom = oldCount - span.sameEnd;
-    for (size_t o = span.sameStart; o < oldEndFrom; ++o)
-        latest = latestStartWith(latest, o);
+    for (size_t o = span.sameStart; o < oldEndFrom; ++o) latest = latestStartWith(latest, o);
     for (size_t o = oldEndFrom; o < oldCount; ++o) {
         const size_t n = o - oldEndFrom + endFrom;
         matches[n] = copied(n, o, latest);
@@ -302,6 +325,120 @@ void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
         latest = latestStartWith(latest, o);
     }
     if (copiesAsCopied != nullptr) *copiesAsCopied = asCopied;
+}
+
+}  // namespace
+
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
+                          const SegmentsSpan& span, std::vector<int>& matches, bool* copiesAsCopied) {
+    if (span.sameStart + span.sameEnd > std::min(oldSegments.size(), newSegments.size())) {
+        if (copiesAsCopied != nullptr) *copiesAsCopied = false;
+        return MatchPhonemeSegments(oldSegments, newSegments, noteOrigins, matches);
+    }
+    MatchSpanned(oldSegments, newSegments, noteOrigins, span, matches, copiesAsCopied, false);
+}
+
+namespace {
+
+bool OutOfOrderAt(const std::vector<PhonemeSegment>& segments, size_t k) {
+    const PhonemeSegment& segment = segments[k];
+    const int before = segments[k - 1].start;
+    return segment.start < before || (segment.gap && segment.start <= before);
+}
+
+// The first note segment met walking down (or up) from k, while below end.
+const PhonemeSegment* NoteSegmentFrom(const std::vector<PhonemeSegment>& segments, size_t k, size_t end, bool down) {
+    while (k < end) {
+        if (!segments[k].gap) return &segments[k];
+        if (down && k == 0) return nullptr;
+        k = down ? k - 1 : k + 1;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+size_t OutOfOrder(const std::vector<PhonemeSegment>& segments) {
+    size_t count = 0;
+    for (size_t k = 1; k < segments.size(); ++k) count += OutOfOrderAt(segments, k) ? 1 : 0;
+    return count;
+}
+
+size_t OutOfOrder(const std::vector<PhonemeSegment>& oldSegments, size_t oldOutOfOrder,
+                  const std::vector<PhonemeSegment>& newSegments, const SegmentsSpan& span) {
+    const size_t oldCount = oldSegments.size();
+    const size_t newCount = newSegments.size();
+    if (span.sameStart + span.sameEnd > std::min(oldCount, newCount)) return OutOfOrder(newSegments);
+    // Neighbours both in the unchanged start, or both in the unchanged end, stand as they
+    // stood: only those from the unchanged start's last on to the unchanged end's first
+    // are looked at, in either cut.
+    const auto within = [&span](const std::vector<PhonemeSegment>& segments) {
+        size_t count = 0;
+        const size_t last = std::min(segments.size() - 1, segments.size() - span.sameEnd);
+        for (size_t k = std::max<size_t>(1, span.sameStart); k <= last; ++k) count += OutOfOrderAt(segments, k) ? 1 : 0;
+        return count;
+    };
+    if (newCount == 0) return 0;
+    const size_t dropped = oldCount == 0 ? 0 : within(oldSegments);
+    return oldOutOfOrder - dropped + within(newSegments);
+}
+
+// With the old cut in order, a copied gap has no earlier gap like it that the whole match
+// would find, and every old segment before it starts before it. A copied note's segment
+// continues the one it was copied from where its note's origin is that one's note: notes
+// of the unchanged start keep their indices, and those of the unchanged end moved along
+// by as many notes as the origins' kept end did.
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const NoteOrigins& noteOrigins,
+                          const SegmentsSpan& span, bool oldInOrder, std::vector<int>& matches, bool* copiesAsCopied,
+                          bool* onlyBetween) {
+    const size_t oldCount = oldSegments.size();
+    const size_t newCount = newSegments.size();
+    if (onlyBetween != nullptr) *onlyBetween = false;
+    if (span.sameStart + span.sameEnd > std::min(oldCount, newCount)) {
+        if (copiesAsCopied != nullptr) *copiesAsCopied = false;
+        return MatchPhonemeSegments(oldSegments, newSegments, noteOrigins.Whole(), matches);
+    }
+    bool known = oldInOrder;
+    if (known && span.sameStart > 0) {
+        const PhonemeSegment* last = NoteSegmentFrom(newSegments, span.sameStart - 1, span.sameStart, true);
+        const PhonemeSegment* lastOld = NoteSegmentFrom(oldSegments, span.sameStart - 1, span.sameStart, true);
+        known = (last == nullptr) == (lastOld == nullptr) &&
+                (last == nullptr || (last->noteIndex >= 0 && last->noteIndex == lastOld->noteIndex &&
+                                     static_cast<size_t>(last->noteIndex) < noteOrigins.KeptBefore() &&
+                                     static_cast<size_t>(last->noteIndex) < noteOrigins.size()));
+    }
+    if (known && span.sameEnd > 0) {
+        const size_t endFrom = newCount - span.sameEnd;
+        const size_t oldEndFrom = oldCount - span.sameEnd;
+        for (const bool down : {false, true}) {
+            const size_t from = down ? newCount - 1 : endFrom;
+            const PhonemeSegment* segment = NoteSegmentFrom(newSegments, from, newCount, down);
+            const PhonemeSegment* old = NoteSegmentFrom(oldSegments, from - endFrom + oldEndFrom, oldCount, down);
+            if (segment != nullptr && down && segment < &newSegments[endFrom]) segment = nullptr;
+            if (old != nullptr && down && old < &oldSegments[oldEndFrom]) old = nullptr;
+            known = known && (segment == nullptr) == (old == nullptr) &&
+                    (segment == nullptr || (segment->noteIndex >= 0 && old->noteIndex >= 0 &&
+                                            static_cast<size_t>(segment->noteIndex) >= noteOrigins.KeptFrom() &&
+                                            static_cast<size_t>(segment->noteIndex) < noteOrigins.size() &&
+                                            segment->noteIndex - old->noteIndex == noteOrigins.Shift()));
+        }
+    }
+    if (onlyBetween != nullptr) *onlyBetween = known;
+    MatchSpanned(oldSegments, newSegments, noteOrigins, span, matches, copiesAsCopied, known, onlyBetween != nullptr);
+}
+
+std::vector<int> WholeMatches(const std::vector<int>& between, const SegmentsSpan& span, size_t oldCount,
+                              size_t newCount) {
+    std::vector<int> matches(newCount, -1);
+    const size_t endFrom = newCount - span.sameEnd;
+    const size_t oldEndFrom = oldCount - span.sameEnd;
+    for (size_t n = 0; n < span.sameStart && n < newCount; ++n) matches[n] = static_cast<int>(n);
+    for (size_t n = span.sameStart; n < endFrom && n - span.sameStart < between.size(); ++n)
+        matches[n] = between[n - span.sameStart];
+    for (size_t n = endFrom; n < newCount; ++n) matches[n] = static_cast<int>(n - endFrom + oldEndFrom);
+    return matches;
 }
 
 namespace {
@@ -343,6 +480,15 @@ bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::
         if (CountChanged(oldSegments, newSegments[n], matches[n])) return true;
     for (size_t n = endFrom; n < newCount; ++n)
         if (changedFrom(n, n - endFrom + (oldCount - span.sameEnd))) return true;
+    return false;
+}
+
+bool AnyCountChangedBetween(const std::vector<PhonemeSegment>& oldSegments,
+                            const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& between,
+                            const SegmentsSpan& span) {
+    const size_t endFrom = newSegments.size() - std::min(span.sameEnd, newSegments.size());
+    for (size_t n = span.sameStart; n < endFrom && n - span.sameStart < between.size(); ++n)
+        if (CountChanged(oldSegments, newSegments[n], between[n - span.sameStart])) return true;
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/songedits/NoteOrigins.h"
+
 namespace cantelo {
 
 class NoteTrack;
@@ -88,6 +90,28 @@ struct SegmentsSpan {
 void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
                           const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& noteOrigins,
                           const SegmentsSpan& span, std::vector<int>& matches, bool* copiesAsCopied = nullptr);
+// The same, with the origins as an edit leaves them (a stretch listed, the notes around
+// it kept): where the old cut is in order (OutOfOrder gives 0), the copied segments of
+// notes the edit left where they were are matched to those they were copied from without
+// a look. With onlyBetween given, set where they were, their matches are not written
+// either: matches then holds those of the segments between the copied ends (WholeMatches
+// gives the whole list).
+void MatchPhonemeSegments(const std::vector<PhonemeSegment>& oldSegments,
+                          const std::vector<PhonemeSegment>& newSegments, const NoteOrigins& noteOrigins,
+                          const SegmentsSpan& span, bool oldInOrder, std::vector<int>& matches,
+                          bool* copiesAsCopied = nullptr, bool* onlyBetween = nullptr);
+// The whole list of matches of a cut whose copied segments each continue the one they
+// were copied from, of the matches of those between its copied ends.
+std::vector<int> WholeMatches(const std::vector<int>& between, const SegmentsSpan& span, size_t oldCount,
+                              size_t newCount);
+// How many segments of a cut stand out of order with the one before them: one starting
+// before it, or a gap starting no later. In a cut with none, the latest start before a
+// segment is that of the segment before it, and each gap starts after it.
+size_t OutOfOrder(const std::vector<PhonemeSegment>& segments);
+// The same of a cut that stands to oldSegments (with oldOutOfOrder of them) as span
+// tells: only what lies between the copied ends is looked at.
+size_t OutOfOrder(const std::vector<PhonemeSegment>& oldSegments, size_t oldOutOfOrder,
+                  const std::vector<PhonemeSegment>& newSegments, const SegmentsSpan& span);
 // Whether a new segment matched to an old one holds another number of values than it.
 bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
                      const std::vector<int>& matches);
@@ -96,6 +120,11 @@ bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::
 // copiesAsCopied (as the match told it) no copied segment is.
 bool AnyCountChanged(const std::vector<PhonemeSegment>& oldSegments, const std::vector<PhonemeSegment>& newSegments,
                      const std::vector<int>& matches, const SegmentsSpan& span, bool copiesAsCopied = false);
+// The same where every copied segment continues the one it was copied from, of the
+// matches of the segments between the copied ends only.
+bool AnyCountChangedBetween(const std::vector<PhonemeSegment>& oldSegments,
+                            const std::vector<PhonemeSegment>& newSegments, const std::vector<int>& between,
+                            const SegmentsSpan& span);
 // Carries the user's offsets (ticks from the default timing) of an old segment onto
 // the new segment that continues it.
 void CarryOverTiming(const PhonemeSegment& oldSegment, const PhonemeSegment& newSegment,

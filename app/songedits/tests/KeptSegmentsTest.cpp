@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "app/document/NoteTrack.h"
 #include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/KeptEditTiming.h"
+#include "app/songedits/NoteOrigins.h"
+#include "app/songedits/ParameterSaveActions.h"
 
 namespace cantelo {
 
@@ -83,16 +86,69 @@ struct SpansRelied {
     size_t ends = 0;
     size_t countChanges = 0;
     size_t copiesAsCopied = 0;
+    // Matched with the edit's own origins, the earlier cut in order and the copies not looked at.
+    size_t inOrder = 0;
+    size_t keptCopies = 0;
+    size_t between = 0;
 };
 
 // Where the cut tells how it stands to the one before, the match that relies on it is
 // the whole match, whatever became of the notes: most keep their place, some moved by a
 // note, some are new.
 void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTiming::Segments& earlier,
-                                 const KeptEditTiming::Segments& cut, const NoteTrack& notes, juce::Random& random,
-                                 SpansRelied& relied) {
+                                 const KeptEditTiming::Segments& cut, const NoteTrack& notes, NoteOrigins edited,
+                                 juce::Random& random, SpansRelied& relied) {
     SegmentsSpan span;
     if (!kept.SpanSince(earlier, cut, span)) return;
+    // The order the cut keeps is the order a count of the whole cut finds, and so is the
+    // count taken over what lies between the copied ends.
+    const size_t earlierOutOfOrder = OutOfOrder(*earlier);
+    ASSERT_EQ(kept.InOrderSince(earlier, cut), earlierOutOfOrder == 0);
+    ASSERT_EQ(OutOfOrder(*earlier, earlierOutOfOrder, *cut, span), OutOfOrder(*cut))
+        << "span " << span.sameStart << ", " << span.sameEnd;
+    // The edit's own origins, now and then changed further, as a record of an edit the
+    // cut does not show would have them.
+    if (random.nextInt(3) == 0) {
+        const size_t count = edited.size();
+        const auto at = [&] { return static_cast<size_t>(random.nextInt(static_cast<int>(count) + 1)); };
+        switch (random.nextInt(3)) {
+            case 0: edited.Added(at()); break;
+            case 1: edited.Removed(at()); break;
+            default: edited.Moved(at(), at()); break;
+        }
+    }
+    {
+        const std::vector<int> editedWhole = edited.Whole();
+        std::vector<int> whole, relying;
+        bool copiesAsCopied = false;
+        MatchPhonemeSegments(*earlier, *cut, editedWhole, whole);
+        const bool inOrder = kept.InOrderSince(earlier, cut);
+        MatchPhonemeSegments(*earlier, *cut, edited, span, inOrder, relying, &copiesAsCopied);
+        ASSERT_EQ(relying, whole) << "span " << span.sameStart << ", " << span.sameEnd;
+        bool eachAsCopied = true;
+        const size_t endFrom = cut->size() - span.sameEnd;
+        const size_t earlierEndFrom = earlier->size() - span.sameEnd;
+        for (size_t n = 0; n < span.sameStart; ++n) eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n);
+        for (size_t n = endFrom; n < cut->size(); ++n)
+            eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n - endFrom + earlierEndFrom);
+        ASSERT_EQ(copiesAsCopied, eachAsCopied) << "span " << span.sameStart << ", " << span.sameEnd;
+        relied.inOrder += inOrder ? 1 : 0;
+        relied.keptCopies += inOrder && copiesAsCopied ? 1 : 0;
+        // Matched with only the segments between the copied ends written where the copies
+        // were not looked at: the whole list from it is the whole match, and so is whether
+        // a count changed.
+        std::vector<int> between;
+        bool onlyBetween = true;
+        MatchPhonemeSegments(*earlier, *cut, edited, span, inOrder, between, &copiesAsCopied, &onlyBetween);
+        ASSERT_EQ(onlyBetween ? WholeMatches(between, span, earlier->size(), cut->size()) : between, whole)
+            << "span " << span.sameStart << ", " << span.sameEnd;
+        if (onlyBetween) {
+            ASSERT_TRUE(copiesAsCopied);
+            ASSERT_EQ(AnyCountChangedBetween(*earlier, *cut, between, span), AnyCountChanged(*earlier, *cut, whole))
+                << "span " << span.sameStart << ", " << span.sameEnd;
+            relied.between += 1;
+        }
+    }
     relied.starts += span.sameStart;
     relied.ends += span.sameEnd;
     std::vector<int> origins(static_cast<size_t>(notes.GetNumEvents()));
@@ -100,8 +156,10 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
     const bool inPlace = random.nextBool();
     for (size_t j = 0; j < origins.size(); ++j) {
         const int draw = inPlace ? 20 : random.nextInt(20);
-        origins[j] = draw == 0 ? -1 : draw == 1 ? static_cast<int>(j) + 1 : draw == 2 ? static_cast<int>(j) - 1
-                                                                                   : static_cast<int>(j);
+        origins[j] = draw == 0   ? -1
+                     : draw == 1 ? static_cast<int>(j) + 1
+                     : draw == 2 ? static_cast<int>(j) - 1
+                                 : static_cast<int>(j);
     }
     std::vector<int> whole, relying;
     bool copiesAsCopied = false;
@@ -131,94 +189,130 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
 // still gives the whole cut.
 TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     SpansRelied spans;
-    for (const bool told : {false, true})
-        for (const int seed : {9841, 9842, 9843}) {
-            SCOPED_TRACE(told ? "told the labels' change" : "labels compared");
-            juce::Random random(seed);
-            NoteTrack notes;
-            for (int n = 0; n < 30; ++n)
-                notes.tree.appendChild(CutNote(n * kCutQuarter, DrawPhonemes(random)), nullptr);
-            KeptEditTiming kept(notes.tree);
-            std::vector<std::string> labels = LabelsOf(notes, random);
-            std::vector<std::string> lastLabels;
-            uint64_t revision = 1;
-            KeptEditTiming::Segments earlier;
-            for (int round = 0; round < 400; ++round) {
-                const int count = notes.GetNumEvents();
-                const int index = count == 0 ? 0 : random.nextInt(count);
-                switch (random.nextInt(10)) {
-                    case 0:
-                        if (count > 0)
-                            notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random), nullptr);
-                        labels = LabelsOf(notes, random);
-                        break;
-                    case 1:
+    for (const bool inOrder : {false, true})
+        for (const bool told : {false, true})
+            for (const int seed : {9841, 9842, 9843}) {
+                SCOPED_TRACE(told ? "told the labels' change" : "labels compared");
+                SCOPED_TRACE(inOrder ? "notes kept in order" : "notes in any order");
+                juce::Random random(seed);
+                NoteTrack notes;
+                // Kept in order, the notes stand apart, and each edit leaves a note within the
+                // room between its neighbours, but for a note that comes to no length.
+                const int spacing = inOrder ? 2 * kCutQuarter : kCutQuarter;
+                for (int n = 0; n < 30; ++n)
+                    notes.tree.appendChild(CutNote(n * spacing, DrawPhonemes(random)), nullptr);
+                const auto clockAt = [&](int n) { return static_cast<int>(notes.tree.getChild(n)[ScoreIds::Clock]); };
+                const auto lengthAt = [&](int n) {
+                    return static_cast<int>(notes.tree.getChild(n)[ScoreIds::Duration]);
+                };
+                const auto roomAfter = [&](int n) {
+                    return n + 1 < notes.GetNumEvents() ? clockAt(n + 1) : clockAt(n) + lengthAt(n) + kCutQuarter;
+                };
+                const auto lengthen = [&](int n, int length) {
+                    notes.tree.getChild(n).setProperty(
+                        ScoreIds::Duration, inOrder ? std::min(length, roomAfter(n) - clockAt(n)) : length, nullptr);
+                };
+                const auto later = [&](int n, int clock) {
+                    if (!inOrder)
+                        notes.tree.getChild(n).setProperty(ScoreIds::Clock, clock, nullptr);
+                    else if (clockAt(n) + 1 + lengthAt(n) <= roomAfter(n))
+                        notes.tree.getChild(n).setProperty(ScoreIds::Clock, clockAt(n) + 1, nullptr);
+                };
+                const auto add = [&](int index) {
+                    if (!inOrder) {
                         notes.tree.addChild(CutNote(index * kCutQuarter + 7, DrawPhonemes(random)), index, nullptr);
-                        labels = LabelsOf(notes, random);
-                        break;
-                    case 2:
-                        if (count > 1) notes.tree.removeChild(index, nullptr);
-                        labels = LabelsOf(notes, random);
-                        break;
-                    case 3:
-                        if (count > 0)
-                            notes.tree.getChild(index).setProperty(ScoreIds::Duration, kCutQuarter / 2, nullptr);
-                        break;
-                    case 4:
-                        if (count > 0)
-                            notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 11, nullptr);
-                        break;
-                    case 5:
-                        // Labels that no longer fit the notes: the cut fails.
-                        if (!labels.empty())
-                            labels.erase(labels.begin() + random.nextInt(static_cast<int>(labels.size())));
-                        break;
-                    case 6: labels = LabelsOf(notes, random); break;
-                    case 7:
-                        if (count > 1) notes.tree.moveChild(index, random.nextInt(count), nullptr);
-                        labels = LabelsOf(notes, random);
-                        break;
-                    case 8:
-                        // Two notes changed in one edit: new phonemes on one (or it moved), a
-                        // later one shorter.
-                        if (count > 1 && index + 1 < count) {
-                            if (random.nextBool())
+                        return;
+                    }
+                    const int count = notes.GetNumEvents();
+                    const int from = index > 0 ? clockAt(index - 1) + lengthAt(index - 1) : 0;
+                    const int to = index < count ? clockAt(index) : from + 2 * kCutQuarter;
+                    const int clock = from + (to - from) / 2;
+                    juce::ValueTree note = CutNote(clock, DrawPhonemes(random));
+                    note.setProperty(ScoreIds::Duration, (to - clock) / 2, nullptr);
+                    notes.tree.addChild(note, index, nullptr);
+                };
+                KeptEditTiming kept(notes.tree);
+                std::vector<std::string> labels = LabelsOf(notes, random);
+                std::vector<std::string> lastLabels;
+                uint64_t revision = 1;
+                KeptEditTiming::Segments earlier;
+                for (int round = 0; round < 400; ++round) {
+                    auto tracker =
+                        std::make_unique<DurationParameterSave::NoteChangeTracker>(notes.tree, notes.GetNumEvents());
+                    const int count = notes.GetNumEvents();
+                    const int index = count == 0 ? 0 : random.nextInt(count);
+                    switch (random.nextInt(10)) {
+                        case 0:
+                            if (count > 0)
                                 notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random),
                                                                        nullptr);
-                            else
-                                notes.tree.getChild(index).setProperty(ScoreIds::Clock, index * kCutQuarter + 5,
-                                                                       nullptr);
-                            const int later = index + 1 + random.nextInt(count - index - 1);
-                            notes.tree.getChild(later).setProperty(ScoreIds::Duration, kCutQuarter / 3, nullptr);
-                        }
-                        labels = LabelsOf(notes, random);
-                        break;
-                    default: break;
+                            labels = LabelsOf(notes, random);
+                            break;
+                        case 1:
+                            add(index);
+                            labels = LabelsOf(notes, random);
+                            break;
+                        case 2:
+                            if (count > 1) notes.tree.removeChild(index, nullptr);
+                            labels = LabelsOf(notes, random);
+                            break;
+                        case 3:
+                            if (count > 0) lengthen(index, kCutQuarter / 2);
+                            break;
+                        case 4:
+                            if (count > 0) later(index, index * kCutQuarter + 11);
+                            break;
+                        case 5:
+                            // Labels that no longer fit the notes: the cut fails.
+                            if (!labels.empty())
+                                labels.erase(labels.begin() + random.nextInt(static_cast<int>(labels.size())));
+                            break;
+                        case 6: labels = LabelsOf(notes, random); break;
+                        case 7:
+                            if (count > 1 && !inOrder) notes.tree.moveChild(index, random.nextInt(count), nullptr);
+                            labels = LabelsOf(notes, random);
+                            break;
+                        case 8:
+                            // Two notes changed in one edit: new phonemes on one (or it moved), a
+                            // later one shorter.
+                            if (count > 1 && index + 1 < count) {
+                                if (random.nextBool())
+                                    notes.tree.getChild(index).setProperty(ScoreIds::Phoneme, DrawPhonemes(random),
+                                                                           nullptr);
+                                else
+                                    later(index, index * kCutQuarter + 5);
+                                const int shorter = index + 1 + random.nextInt(count - index - 1);
+                                lengthen(shorter, kCutQuarter / 3);
+                            }
+                            labels = LabelsOf(notes, random);
+                            break;
+                        default: break;
+                    }
+                    std::vector<PhonemeSegment> whole;
+                    const bool built = BuildPhonemeSegments(labels, notes, whole);
+                    PhonemeReadingChange change;
+                    if (told && labels != lastLabels) {
+                        // Now and then the track cannot tell.
+                        if (random.nextInt(10) > 0) change = ChangeOfLabels(lastLabels, labels, random);
+                        change.since = revision;
+                        change.state = ++revision;
+                    }
+                    lastLabels = labels;
+                    const KeptEditTiming::Segments cut =
+                        told ? kept.Cut(labels, notes, revision, &change) : kept.Cut(labels, notes);
+                    ASSERT_EQ(built, cut != nullptr) << "seed " << seed << " round " << round;
+                    if (built) {
+                        ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
+                        // The labels' bytes kept with the cut are those a walk of it counts.
+                        int64_t keptBytes = -1;
+                        ASSERT_TRUE(kept.LabelBytesOf(cut, keptBytes)) << "seed " << seed << " round " << round;
+                        ASSERT_EQ(keptBytes, LabelBytes(*cut)) << "seed " << seed << " round " << round;
+                    }
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectSpanMatchIsWholeMatch(kept, earlier, cut, notes, tracker->TakeOrigins(), random, spans));
+                    earlier = cut;
                 }
-                std::vector<PhonemeSegment> whole;
-                const bool built = BuildPhonemeSegments(labels, notes, whole);
-                PhonemeReadingChange change;
-                if (told && labels != lastLabels) {
-                    // Now and then the track cannot tell.
-                    if (random.nextInt(10) > 0) change = ChangeOfLabels(lastLabels, labels, random);
-                    change.since = revision;
-                    change.state = ++revision;
-                }
-                lastLabels = labels;
-                const KeptEditTiming::Segments cut =
-                    told ? kept.Cut(labels, notes, revision, &change) : kept.Cut(labels, notes);
-                ASSERT_EQ(built, cut != nullptr) << "seed " << seed << " round " << round;
-                if (built) {
-                    ASSERT_NO_FATAL_FAILURE(ExpectSameCut(*cut, whole, round)) << "seed " << seed;
-                    // The labels' bytes kept with the cut are those a walk of it counts.
-                    int64_t keptBytes = -1;
-                    ASSERT_TRUE(kept.LabelBytesOf(cut, keptBytes)) << "seed " << seed << " round " << round;
-                    ASSERT_EQ(keptBytes, LabelBytes(*cut)) << "seed " << seed << " round " << round;
-                }
-                ASSERT_NO_FATAL_FAILURE(ExpectSpanMatchIsWholeMatch(kept, earlier, cut, notes, random, spans));
-                earlier = cut;
             }
-        }
     // The copied ends were relied on, at the start and at the end.
     EXPECT_GT(spans.starts, 1000);
     EXPECT_GT(spans.ends, 1000);
@@ -226,6 +320,10 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     EXPECT_GT(spans.countChanges, 10);
     // Often every copied segment continued the one it was copied from.
     EXPECT_GT(spans.copiesAsCopied, 100);
+    // Often the earlier cut was in order and the copies were matched without a look.
+    EXPECT_GT(spans.inOrder, 200);
+    EXPECT_GT(spans.keptCopies, 100);
+    EXPECT_GT(spans.between, 100);
 }
 
 // Between copied ends of one segment each, three segments cut anew; each case changes the
