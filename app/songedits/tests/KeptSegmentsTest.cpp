@@ -92,6 +92,18 @@ struct SpansRelied {
     size_t between = 0;
 };
 
+// Whether the whole match has every segment of the copied ends continue the one it was
+// copied from.
+bool EachCopyMatchedAsCopied(const std::vector<int>& whole, const SegmentsSpan& span, size_t earlierCount) {
+    const size_t endFrom = whole.size() - span.sameEnd;
+    const size_t earlierEndFrom = earlierCount - span.sameEnd;
+    for (size_t n = 0; n < span.sameStart; ++n)
+        if (whole[n] != static_cast<int>(n)) return false;
+    for (size_t n = endFrom; n < whole.size(); ++n)
+        if (whole[n] != static_cast<int>(n - endFrom + earlierEndFrom)) return false;
+    return true;
+}
+
 // Where the cut tells how it stands to the one before, the match that relies on it is
 // the whole match, whatever became of the notes: most keep their place, some moved by a
 // note, some are new.
@@ -125,13 +137,8 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
         const bool inOrder = kept.InOrderSince(earlier, cut);
         MatchPhonemeSegments(*earlier, *cut, edited, span, inOrder, relying, &copiesAsCopied);
         ASSERT_EQ(relying, whole) << "span " << span.sameStart << ", " << span.sameEnd;
-        bool eachAsCopied = true;
-        const size_t endFrom = cut->size() - span.sameEnd;
-        const size_t earlierEndFrom = earlier->size() - span.sameEnd;
-        for (size_t n = 0; n < span.sameStart; ++n) eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n);
-        for (size_t n = endFrom; n < cut->size(); ++n)
-            eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n - endFrom + earlierEndFrom);
-        ASSERT_EQ(copiesAsCopied, eachAsCopied) << "span " << span.sameStart << ", " << span.sameEnd;
+        ASSERT_EQ(copiesAsCopied, EachCopyMatchedAsCopied(whole, span, earlier->size()))
+            << "span " << span.sameStart << ", " << span.sameEnd;
         relied.inOrder += inOrder ? 1 : 0;
         relied.keptCopies += inOrder && copiesAsCopied ? 1 : 0;
         // Matched with only the segments between the copied ends written where the copies
@@ -167,13 +174,8 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
     MatchPhonemeSegments(*earlier, *cut, origins, span, relying, &copiesAsCopied);
     ASSERT_EQ(relying, whole) << "span " << span.sameStart << ", " << span.sameEnd;
     // Told so, every copied segment continues the one it was copied from.
-    bool eachAsCopied = true;
-    const size_t endFrom = cut->size() - span.sameEnd;
-    const size_t earlierEndFrom = earlier->size() - span.sameEnd;
-    for (size_t n = 0; n < span.sameStart; ++n) eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n);
-    for (size_t n = endFrom; n < cut->size(); ++n)
-        eachAsCopied = eachAsCopied && whole[n] == static_cast<int>(n - endFrom + earlierEndFrom);
-    ASSERT_EQ(copiesAsCopied, eachAsCopied) << "span " << span.sameStart << ", " << span.sameEnd;
+    ASSERT_EQ(copiesAsCopied, EachCopyMatchedAsCopied(whole, span, earlier->size()))
+        << "span " << span.sameStart << ", " << span.sameEnd;
     relied.copiesAsCopied += copiesAsCopied ? 1 : 0;
     const bool changed = AnyCountChanged(*earlier, *cut, whole);
     ASSERT_EQ(AnyCountChanged(*earlier, *cut, whole, span), changed)
