@@ -45,8 +45,18 @@ bool PathFills::FillDirect(juce::Graphics& g, const juce::Path& path) {
     if (region == nullptr || !path.isUsingNonZeroWinding()) return false;
     if (path.isEmpty()) return true;
     const juce::AffineTransform transform = state->transform.getTransformWith({});
-    const juce::Rectangle<int> bounds = region->getClipBounds();
-    if (!path.getBoundsTransformed(transform).getSmallestIntegerContainer().intersects(bounds)) return true;
+    const juce::Rectangle<int> clipBounds = region->getClipBounds();
+    const juce::Rectangle<int> pathBounds = path.getBoundsTransformed(transform).getSmallestIntegerContainer();
+    if (!pathBounds.intersects(clipBounds)) return true;
+    // The renderer's table spans the clip's bounds, but rows the path does not reach hold
+    // no edges and no pixels: only the path's own rows are walked (with a row to spare each
+    // side for rounding), at the cost of the shape rather than of the clip's height. Their
+    // steps start from whole rows as the clip's would, and the edges keep being clamped to
+    // the clip's sides, so every pixel comes out the same.
+    const int top = std::max(clipBounds.getY(), pathBounds.getY() - 1);
+    const int bottom = std::min(clipBounds.getBottom(), pathBounds.getBottom() + 1);
+    if (bottom <= top) return true;
+    const juce::Rectangle<int> bounds(clipBounds.getX(), top, clipBounds.getWidth(), bottom - top);
     if (!region->clip.containsRectangle(bounds)) return false;
 
     const int leftLimit = kSteps * bounds.getX(), rightLimit = kSteps * bounds.getRight();
