@@ -170,8 +170,8 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
             const juce::Rectangle<float> around = bar.withTop(bar.getY() - kMarksAbove)
                                                       .withBottom(bar.getBottom() + kMarksBelow)
                                                       .expanded(kMarksAside, 0.0f);
-            if (around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer())) {
-                const NotePaintFacts& ahead = FactsOf(scene, nextIndex, spareAhead);
+            const NotePaintFacts& ahead = FactsOf(scene, nextIndex, spareAhead);
+            if (AnyMark(ahead) && around.isFinite() && g.clipRegionIntersects(around.getSmallestIntegerContainer())) {
                 // Only the rows the marks will cover: the bar's own rows and the room below
                 // an absent dot or accent would take cache lines the marks never use.
                 const float x = bar.getX(), w = bar.getWidth(), y = bar.getY(), bottom = bar.getBottom();
@@ -220,8 +220,11 @@ void DrawArticulationMarks(juce::Graphics& g, const NotePaintScene& scene) {
         }
         juce::Rectangle<float> bounds = marks[0].getBounds();
         for (size_t i = 1; i < count; ++i) bounds = bounds.getUnion(marks[i].getBounds());
-        const ShapeClip clip(g, bounds, scene.shortcuts);
-        if (!clip.Shows()) continue;
+        // The fills walk only a shape's own rows, so the clip is left as it is: a mark whose
+        // surroundings the clip misses (as for most notes when a strip is repainted) is passed by.
+        if (scene.shortcuts && bounds.isFinite() &&
+            !g.clipRegionIntersects(bounds.getSmallestIntegerContainer().expanded(ShapeClip::kMargin)))
+            continue;
         for (size_t i = 0; i < count; ++i) {
             if (scene.shortcuts)
                 fills.Fill(g, marks[i]);
