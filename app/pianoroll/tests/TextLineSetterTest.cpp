@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "app/look/tests/ImageProbe.h"
 #include "app/pianoroll/TextLineSetter.h"
 
 namespace cantelo {
@@ -56,14 +57,6 @@ juce::Image Drawn(const std::vector<Placed>& lines, bool shortcuts, float scale)
     return image;
 }
 
-int PixelsApart(const juce::Image& a, const juce::Image& b) {
-    int apart = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y).getARGB() != b.getPixelAt(x, y).getARGB()) ++apart;
-    return apart;
-}
-
 }  // namespace
 
 // One setter draws the same texts over and over, cut to different widths and placed in
@@ -74,7 +67,7 @@ TEST(TextLineSetter, TextsDrawnAgainInOtherBoxesLandWhereDrawTextPutsThem) {
         SCOPED_TRACE(scale);
         for (int round = 0; round < 3; ++round) {
             const std::vector<Placed> lines = SomeLines(random);
-            EXPECT_EQ(PixelsApart(Drawn(lines, true, scale), Drawn(lines, false, scale)), 0);
+            EXPECT_EQ(ImageProbe::DifferingStoredPixels(Drawn(lines, true, scale), Drawn(lines, false, scale)), 0);
         }
     }
 }
