@@ -13,6 +13,8 @@
 #include "app/document/TempoTrack.h"
 #include "app/document/TimeSignatureTrack.h"
 #include "app/document/tests/RecordingEngineScore.h"
+#include "app/songedits/NotePhonemeRanges.h"
+#include "app/songedits/RangeEvents.h"
 #include "app/songtrack/SongTrackTreeIds.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 #include "engine/api/NWScore.h"
@@ -240,6 +242,45 @@ void ExpectSameEngineState(EditedSong& kept, EditedSong& whole, int step) {
     }
 }
 
+// Copies of the same ranges from both songs are the same trees. The ranges end where a
+// note's phonemes start, a tick either side of it, at the first curve step after it, and
+// at the note's end: there a note past the range only just narrows the copy's window, or
+// only just does not, or only just lies inside.
+void ExpectSameCopies(EditedSong& kept, EditedSong& whole, juce::Random& random, int step) {
+    NWSingerWrapper& wrapper = kept.track.wrapper;
+    const NoteTrack& notes = wrapper.GetScore().noteTrack;
+    const TempoTrack& tempo = *wrapper.GetScore().tempoTrack;
+    std::vector<std::string> labels;
+    wrapper.GetDurationLabels(labels);
+    std::vector<double> timing;
+    wrapper.GetDurationParameters(timing, false);
+    constexpr int kCurveStep = 10;
+    NotePhonemeWalk walk(notes, labels);
+    for (int j = 1; j < notes.GetNumEvents(); ++j) {
+        const juce::ValueTree later = notes.GetEvent(j);
+        std::vector<int> ends{static_cast<int>(later[ScoreIds::Clock]) + static_cast<int>(later[ScoreIds::Duration])};
+        int first = 0;
+        int labelCount = 0;
+        if (walk.Find(j, first, labelCount) && first > 0) {
+            const size_t at = static_cast<size_t>(RangeEvents::kTimingValuesPerPhoneme * first - 1);
+            if (at < timing.size()) {
+                const int u = tempo.SecondsToClock(timing[at]);
+                ends.insert(ends.end(), {u - 1, u, u + 1, (u / kCurveStep + 1) * kCurveStep});
+            }
+        }
+        const juce::ValueTree from = notes.GetEvent(std::max(0, j - 1 - random.nextInt(4)));
+        for (const int end : ends) {
+            const int start = std::min(static_cast<int>(from[ScoreIds::Clock]), end - 1) - random.nextInt(2);
+            if (start < 0) continue;
+            juce::ValueTree fromKept("Copied"), fromWhole("Copied");
+            ASSERT_TRUE(wrapper.CopyNotesAndParameters({start, end}, fromKept)) << "step " << step;
+            ASSERT_TRUE(whole.track.wrapper.CopyNotesAndParameters({start, end}, fromWhole)) << "step " << step;
+            ASSERT_TRUE(IdenticalTrees(fromKept, fromWhole))
+                << "step " << step << " copy of " << start << "-" << end << " by note " << j;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(KeptEditState, RandomEditsLeaveTheEngineAsEditsWorkedOutFromTheWholeSongLeaveIt) {
@@ -248,6 +289,7 @@ TEST(KeptEditState, RandomEditsLeaveTheEngineAsEditsWorkedOutFromTheWholeSongLea
         EditedSong whole(false);
         ExpectSameEngineState(kept, whole, -1);
         juce::Random random(seed);
+        juce::Random copies(seed + 1);
         int timed = 0;
         for (int step = 0; step < 160; ++step) {
             const DrawnEdit edit = DrawEdit(random);
@@ -256,6 +298,7 @@ TEST(KeptEditState, RandomEditsLeaveTheEngineAsEditsWorkedOutFromTheWholeSongLea
                 ASSERT_TRUE(song->Make(edit)) << "seed " << seed << " step " << step;
             }
             ASSERT_NO_FATAL_FAILURE(ExpectSameEngineState(kept, whole, step)) << "seed " << seed;
+            if (step % 4 == 0) ASSERT_NO_FATAL_FAILURE(ExpectSameCopies(kept, whole, copies, step)) << "seed " << seed;
             if (!kept.track.engine->state.userTiming.empty()) ++timed;
         }
         // The carried timing was the user's, not the defaults, for most of the run.
@@ -273,6 +316,7 @@ TEST(KeptEditState, SongWideChangesBetweenEditsLeaveTheEngineAsEditsWorkedOutFro
     EditedSong kept(true);
     EditedSong whole(false);
     juce::Random random(9813);
+    juce::Random copies(9814);
     int refused = 0;
     for (int step = 0; step < 160; ++step) {
         const bool songWide = random.nextInt(4) == 0;
@@ -289,6 +333,8 @@ TEST(KeptEditState, SongWideChangesBetweenEditsLeaveTheEngineAsEditsWorkedOutFro
                                     << (songWide ? kind : static_cast<int>(edit.kind)) << " kept " << made[0]
                                     << " whole " << made[1];
         ASSERT_NO_FATAL_FAILURE(ExpectSameEngineState(kept, whole, step));
+        // Copies after tempo, mark and voice changes as well.
+        if (step % 4 == 0) ASSERT_NO_FATAL_FAILURE(ExpectSameCopies(kept, whole, copies, step));
         refused += made[0] ? 0 : 1;
     }
     EXPECT_LT(refused, 40);
