@@ -32,9 +32,6 @@ class NotePhonemeWalk {
 public:
     NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels) : notes(notes), labels(labels) {}
     bool Find(int noteIndex, int& first, int& count);
-    // The label the walk's next search starts from: no note it has not matched yet finds
-    // its labels before it.
-    size_t SearchStart() const { return from; }
 
 private:
     const NoteTrack& notes;

@@ -59,43 +59,6 @@ struct CopySource {
     }
 };
 
-// Whether a note that starts in or after the range and ends after it can leave the
-// window's end as it is without its labels being looked up: its phonemes start at a tick
-// at or after the walk's search start, so if every such tick is at or past the end, it
-// cannot narrow the window. The least tick from each timing value on is worked out once,
-// the first time it is asked for.
-class UnnarrowedEnd {
-public:
-    explicit UnnarrowedEnd(const CopySource& source) : source(source) {}
-
-    bool Holds(size_t searchStart, int a) {
-        if (source.ticks == nullptr || source.ticks->size() != source.timing.size() || searchStart == 0) return false;
-        const size_t k = static_cast<size_t>(kTimingValuesPerPhoneme) * searchStart - 1;
-        if (!made) Make(k);
-        if (k < firstTick) return false;
-        return k - firstTick >= leastFrom.size() || leastFrom[k - firstTick] >= a;
-    }
-
-private:
-    void Make(size_t from) {
-        made = true;
-        firstTick = from;
-        const std::vector<double>& ticks = *source.ticks;
-        if (from >= ticks.size()) return;
-        leastFrom.resize(ticks.size() - from);
-        int least = INT32_MAX;
-        for (size_t k = ticks.size(); k-- > from;) {
-            least = std::min(least, static_cast<int>(ticks[k]));
-            leastFrom[k - from] = least;
-        }
-    }
-
-    const CopySource& source;
-    bool made = false;
-    size_t firstTick = 0;
-    std::vector<int> leastFrom;
-};
-
 // The window of curve values to copy: the range, widened to the phonemes of the notes
 // inside it and narrowed to leave out those of notes that cross its bounds. The notes
 // inside are appended to root and queued with their phoneme spans.
@@ -105,13 +68,10 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     int a = e;
     const std::vector<double>& timing = source.timing;
     NotePhonemeWalk walk(source.notes, source.labels);
-    UnnarrowedEnd unnarrowed(source);
     for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
         const juce::ValueTree note = source.notes.tree.getChild(i);
         const int start = ClockOf(note);
         const int end = EndOf(note);
-        // The walk catches up with the notes passed here when a later note needs it.
-        if (start >= s && end > e && unnarrowed.Holds(walk.SearchStart(), a)) continue;
         const bool inside = start >= s && end <= e;
         if (inside) root.appendChild(note.createCopy(), nullptr);
         int first = 0;
