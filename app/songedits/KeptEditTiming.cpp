@@ -246,25 +246,17 @@ bool KeptEditTiming::TakeKept(int then, std::ptrdiff_t shift, const juce::ValueT
     return true;
 }
 
-void KeptEditTiming::TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, size_t cutSize,
-                                 std::vector<NoteSpan>& cutSpans) const {
-    if (then >= spans.size()) return;
-    const size_t firstSegment = spans[then].firstSegment;
-    const auto segmentShift = static_cast<std::ptrdiff_t>(cutSize) - static_cast<std::ptrdiff_t>(firstSegment);
-    if (segmentShift == 0 && labelShift == 0) {
-        cutSpans.insert(cutSpans.end(), spans.begin() + static_cast<std::ptrdiff_t>(then), spans.end());
-        return;
-    }
+void KeptEditTiming::ShiftKeptEnd(size_t then, std::ptrdiff_t segmentShift, std::ptrdiff_t labelShift) {
+    if (segmentShift == 0 && labelShift == 0) return;
     const auto shifted = [](size_t value, std::ptrdiff_t shift) {
         return static_cast<size_t>(static_cast<std::ptrdiff_t>(value) + shift);
     };
     for (size_t k = then; k < spans.size(); ++k) {
-        NoteSpan span = spans[k];
+        NoteSpan& span = spans[k];
         span.firstSegment = shifted(span.firstSegment, segmentShift);
         span.endSegment = shifted(span.endSegment, segmentShift);
         span.labelsBefore = shifted(span.labelsBefore, labelShift);
         span.labelsAfter = shifted(span.labelsAfter, labelShift);
-        cutSpans.push_back(span);
     }
 }
 
@@ -360,16 +352,21 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     size_t tailEnd = tailFirst;
     std::vector<NoteSpan> cutSpans;
     std::vector<juce::ValueTree> cutNotes;
-    cutSpans.reserve(static_cast<size_t>(count));
-    if (!reuses) cutNotes.reserve(static_cast<size_t>(count));
-    // With the last cut kept, cutNotes holds only the notes walked: those before them
-    // (notesKeptAtStart) and from notesKeptFrom on are the kept ones.
+    if (!reuses) {
+        cutSpans.reserve(static_cast<size_t>(count));
+        cutNotes.reserve(static_cast<size_t>(count));
+    }
+    // With the last cut kept, cutNotes and cutSpans hold only the notes walked: those
+    // before them (notesKeptAtStart) and from notesKeptFrom on are the kept ones, whose
+    // spans stay where they are in spans (those at the end moved along by tailShift).
     // The segments at the start copied as they stand, and those at the end copied from
     // the last cut's end.
     size_t sameStart = 0;
     size_t sameEnd = 0;
     size_t notesKeptAtStart = 0;
     size_t notesKeptFrom = keptNotes.size();
+    bool tailKept = false;
+    std::ptrdiff_t tailShift = 0;
     size_t position = 0;
     int n = 0;
     // The notes before the first change whose labels all lie in the labels' unchanged
@@ -389,7 +386,6 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                 between.push_back((*segments)[keptStart - 1]);
                 offset = keptStart - 1;
             }
-            cutSpans.assign(spans.begin(), spans.begin() + within);
             sameStart = keptStart;
             notesKeptAtStart = static_cast<size_t>(within);
             position = last.labelsAfter;
@@ -439,8 +435,10 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
                                spans[static_cast<size_t>(n + 1)].labelsBefore >= keptCount - suffix)));
         if (restTaken && static_cast<size_t>(count - 1 - n) <= sameAtEnd) {
             notesKeptFrom = static_cast<size_t>(n + 1 - noteShift);
-            TakeKeptEnd(notesKeptFrom, labelShift, cutSize(), cutSpans);
+            tailKept = true;
             if (notesKeptFrom < spans.size()) {
+                tailShift = static_cast<std::ptrdiff_t>(cutSize()) -
+                            static_cast<std::ptrdiff_t>(spans[notesKeptFrom].firstSegment);
                 tailFirst = spans[notesKeptFrom].firstSegment;
                 tailEnd = spans.back().endSegment;
             }
@@ -487,11 +485,15 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
     keptLabelsRevision = labelsRevision;
     own = cut;
     segments = cut;
-    if (reuses)
+    if (reuses) {
         SpliceBetween(keptNotes, notesKeptAtStart, std::min(notesKeptFrom, keptNotes.size()), cutNotes);
-    else
+        const size_t spansKeptFrom = tailKept ? std::min(notesKeptFrom, spans.size()) : spans.size();
+        ShiftKeptEnd(spansKeptFrom, tailShift, labelShift);
+        SpliceBetween(spans, std::min(notesKeptAtStart, spansKeptFrom), spansKeptFrom, cutSpans);
+    } else {
         keptNotes = std::move(cutNotes);
-    spans = std::move(cutSpans);
+        spans = std::move(cutSpans);
+    }
     return segments;
 }
 

@@ -145,9 +145,9 @@ private:
     // labels `shift` places on; false when they cannot be taken.
     bool TakeKept(int then, std::ptrdiff_t shift, const juce::ValueTree& note, int noteIndex, size_t& position,
                   std::vector<PhonemeSegment>& cut) const;
-    // The spans of the last cut's notes from `then` to its end onto the end of cutSpans,
-    // their segments following the cutSize before them, their labels `labelShift` on.
-    void TakeKeptEnd(size_t then, std::ptrdiff_t labelShift, size_t cutSize, std::vector<NoteSpan>& cutSpans) const;
+    // Moves the spans of the last cut's notes from `then` to its end along, in place: their
+    // segments `segmentShift` on, their labels `labelShift` on.
+    void ShiftKeptEnd(size_t then, std::ptrdiff_t segmentShift, std::ptrdiff_t labelShift);
 
     // How a cut was made from the one before: its first keptStart segments are that one's,
     // the next `between` cut anew, and the rest that one's [tailFirst, tailEnd) with their
