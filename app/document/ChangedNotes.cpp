@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/ScoreIds.h"
+#include "app/document/ChildSearch.h"
 
 namespace cantelo {
 
@@ -13,10 +14,9 @@ namespace {
 // it, a note being a child of its track only once.
 int IndexOfNote(const juce::ValueTree& track, const juce::ValueTree& note) {
     if (note.getParent() != track) return -1;
-    const int count = track.getNumChildren();
     const int clock = note[ScoreIds::Clock];
     int low = 0;
-    int high = count;
+    int high = track.getNumChildren();
     while (low < high) {
         const int middle = low + (high - low) / 2;
         if (static_cast<int>(track.getChild(middle)[ScoreIds::Clock]) < clock)
@@ -24,11 +24,7 @@ int IndexOfNote(const juce::ValueTree& track, const juce::ValueTree& note) {
         else
             high = middle;
     }
-    for (int step = 0; low + step < count || low - step - 1 >= 0; ++step) {
-        if (low + step < count && track.getChild(low + step) == note) return low + step;
-        if (low - step - 1 >= 0 && track.getChild(low - step - 1) == note) return low - step - 1;
-    }
-    return -1;
+    return FindChildOutwardFrom(track, note, low);
 }
 
 }  // namespace

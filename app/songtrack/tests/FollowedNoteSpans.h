@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/ScoreIds.h"
+#include "app/document/ChildSearch.h"
 #include "app/document/NoteTrack.h"
 
 namespace cantelo {
@@ -94,12 +95,7 @@ private:
         const int clock = note[ScoreIds::Clock];
         const auto guess = std::lower_bound(spans.begin(), spans.end(), clock,
                                             [](const std::pair<int, int>& span, int c) { return span.first < c; });
-        const int low = std::min(static_cast<int>(guess - spans.begin()), count);
-        for (int step = 0; low + step < count || low - step - 1 >= 0; ++step) {
-            if (low + step < count && followed.getChild(low + step) == note) return low + step;
-            if (low - step - 1 >= 0 && followed.getChild(low - step - 1) == note) return low - step - 1;
-        }
-        return -1;
+        return FindChildOutwardFrom(followed, note, std::min(static_cast<int>(guess - spans.begin()), count));
     }
 
     // The note at index of a list of count notes is no longer known alike.
