@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +31,11 @@
 // their time waiting for the processor's callback lock), the slowest block and the
 // slowest wait for that lock, the blocks that came back with fewer samples than asked
 // (the engine had not made them in time), the median and worst edit, and the process's
-// resident memory at the end (a staged track holds a second engine). The arguments: the
+// resident memory at the end (a staged track holds a second engine). A block over its
+// duration is told apart by what its thread did meanwhile: one that ran for under half
+// of it was kept off the processor (waiting, preempted, or its virtual processor not
+// run by the machine's host, which the system's steal time over the soak shows), and
+// the blocks over with a context switch or a page fault are counted. The arguments: the
 // seconds the soak runs (600: ten minutes), and 1 when edits are staged into the
 // engine's second state (as the host runs them), 0 when they are made into the state
 // that plays.
@@ -59,6 +65,39 @@ double ResidentMegabytes() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0.0;
+}
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1000.0 * static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+rusage ThreadUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage;
+}
+
+// The machine's time so far, all processors together, and the part of it a host kept
+// their virtual processors from running (clock ticks; both 0 where unknown).
+struct MachineTime {
+    double total = 0.0, steal = 0.0;
+};
+
+MachineTime ReadMachineTime() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    MachineTime time;
+    if (!(stat >> cpu) || cpu != "cpu") return time;
+    for (int field = 0; field < 10; ++field) {
+        double ticks = 0.0;
+        if (!(stat >> ticks)) break;
+        // Guest time (fields 9 and 10) is counted again inside user time.
+        if (field < 8) time.total += ticks;
+        if (field == 7) time.steal = ticks;
+    }
+    return time;
 }
 
 double Percentile(std::vector<double> values, double share) {
@@ -97,7 +136,9 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
     for (auto _ : state) {
         std::atomic<bool> done{false};
         long blocks = 0, suspended = 0, overDuration = 0, overInLockWait = 0, shortBlocks = 0;
-        double slowestBlockMs = 0.0, slowestLockWaitMs = 0.0;
+        long overOffProcessor = 0, overSwitched = 0, overPreempted = 0, overFaulted = 0;
+        double slowestBlockMs = 0.0, slowestLockWaitMs = 0.0, slowestBlockCpuMs = 0.0;
+        const MachineTime machineBefore = ReadMachineTime();
         std::atomic<bool> realtimePriority{false};
         std::thread audio([&] {
             // A device's thread asks for real-time scheduling; so does this one, where the
@@ -112,6 +153,8 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
             for (juce::int64 position = 0; !done.load(); position += kSoakBlock) {
                 head.Set(true, position);
                 buffer.clear();
+                const rusage usageBefore = ThreadUsage();
+                const double cpuBefore = ThreadCpuMs();
                 const auto start = Clock::now();
                 bool wasSuspended = false;
                 double lockWaitMs = 0.0;
@@ -127,11 +170,21 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
                 }
                 if (!wasSuspended && processor.GetLastRenderedSampleCount() < kSoakBlock) ++shortBlocks;
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                slowestBlockMs = std::max(slowestBlockMs, ms);
+                const double cpuMs = ThreadCpuMs() - cpuBefore;
+                const rusage usageAfter = ThreadUsage();
+                if (ms > slowestBlockMs) {
+                    slowestBlockMs = ms;
+                    slowestBlockCpuMs = cpuMs;
+                }
                 slowestLockWaitMs = std::max(slowestLockWaitMs, lockWaitMs);
                 if (ms > blockMs) {
                     ++overDuration;
                     if (lockWaitMs > ms - lockWaitMs) ++overInLockWait;
+                    if (cpuMs < ms / 2.0) ++overOffProcessor;
+                    if (usageAfter.ru_nvcsw > usageBefore.ru_nvcsw) ++overSwitched;
+                    if (usageAfter.ru_nivcsw > usageBefore.ru_nivcsw) ++overPreempted;
+                    if (usageAfter.ru_minflt + usageAfter.ru_majflt > usageBefore.ru_minflt + usageBefore.ru_majflt)
+                        ++overFaulted;
                 }
                 ++blocks;
                 due += std::chrono::microseconds(static_cast<int>(1000.0 * blockMs));
@@ -168,11 +221,20 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         }
         done = true;
         audio.join();
+        const MachineTime machineAfter = ReadMachineTime();
+        const double machineTicks = machineAfter.total - machineBefore.total;
         state.counters["blocks"] = static_cast<double>(blocks);
         state.counters["suspended_pct"] = 100.0 * static_cast<double>(suspended) / static_cast<double>(blocks);
         state.counters["blocks_over_duration"] = static_cast<double>(overDuration);
         state.counters["slowest_block_ms"] = slowestBlockMs;
+        state.counters["slowest_block_cpu_ms"] = slowestBlockCpuMs;
         state.counters["over_in_lock_wait"] = static_cast<double>(overInLockWait);
+        state.counters["over_off_processor"] = static_cast<double>(overOffProcessor);
+        state.counters["over_with_wait"] = static_cast<double>(overSwitched);
+        state.counters["over_preempted"] = static_cast<double>(overPreempted);
+        state.counters["over_with_page_fault"] = static_cast<double>(overFaulted);
+        state.counters["machine_steal_pct"] =
+            machineTicks > 0.0 ? 100.0 * (machineAfter.steal - machineBefore.steal) / machineTicks : 0.0;
         state.counters["slowest_lock_wait_ms"] = slowestLockWaitMs;
         state.counters["short_blocks"] = static_cast<double>(shortBlocks);
         state.counters["resident_mb"] = ResidentMegabytes();
