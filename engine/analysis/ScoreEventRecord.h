@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/score/IScoreWritable.h"
+#include "engine/score/ScoreKey.h"
 #include "engine/score/ScorePitch.h"
 #include "engine/score/ScoreSyllabic.h"
 
@@ -17,10 +18,39 @@ class StructuredScore;
 // that the next analysis of the same song can tell which notes changed and how.
 // A note keeps what the structured score reads of it, and the label note and
 // part it became. Only changes to what a sung note's label note says (lyric,
-// language, syllabic, and the pitch of a note no tie joins to a neighbour) can be
-// taken in place; any other difference leaves the song to be laid out again.
+// language, syllabic, and the pitch of a note no tie joins to a neighbour) and
+// key marks added, removed, moved or changed can be taken in place; any other
+// difference leaves the song to be laid out again.
 class ScoreEventRecord {
+    // One call: a mark with its values, or the index of a note in notes_.
+    struct Event {
+        uint8_t kind = 0;
+        uint64_t a = 0;
+        uint64_t b = 0;
+        double tempo = 0.0;
+        std::string text;
+    };
+
 public:
+    static constexpr size_t kNoLabelNote = static_cast<size_t>(-1);
+
+    // A label note a call opened, whose key a change of key marks may have set
+    // anew: the key in effect at that call. The label notes up to next (the one
+    // the next opening call opened; kNoLabelNote: none) were split off it.
+    struct KeyedLabelNote {
+        size_t labelNote = 0;
+        size_t next = kNoLabelNote;
+        ScoreKey key;
+    };
+    // The key in effect after the last call, which the rest that ends the
+    // score takes, where a change of key marks set it anew: the label notes
+    // after lastOpened (the last one a call opened) when that one is sung.
+    struct EndKey {
+        bool changed = false;
+        size_t lastOpened = kNoLabelNote;
+        ScoreKey key;
+    };
+
     struct Note {
         // What lays the note out: when any of it differs, the song is laid out again.
         bool rest = true;
@@ -84,20 +114,45 @@ public:
         void AddNote(const ScoreNote& note) override;
 
         // After the score's last call: whether every call matched or was
-        // taken, and which recorded notes changed, in score order.
+        // taken. Key marks that differ are written into the record, and the
+        // label notes they reach listed (GetKeyedLabelNotes, GetEndKey).
+        bool Finish();
         bool Matched() const { return !refused_ && next_ == end_; }
+        // Which recorded notes changed, in score order.
         const std::vector<size_t>& GetChangedNotes() const { return changed_; }
         // The label notes of the changed notes that differ in what a lyric
         // converter reads (lyric, language or syllabic), not in pitch alone; in
         // score order.
         const std::vector<size_t>& GetConvertedLabelNotes() const { return convertedLabelNotes_; }
+        // After Finish, in score order; empty and unchanged where the key marks are as recorded.
+        const std::vector<KeyedLabelNote>& GetKeyedLabelNotes() const { return keyed_; }
+        const EndKey& GetEndKey() const { return endKey_; }
 
     private:
+        // A key mark, after how many other calls of the compared span it came.
+        struct KeyAt {
+            size_t ordinal = 0;
+            uint64_t mode = 0;
+            uint64_t fifths = 0;
+            bool operator==(const KeyAt& other) const {
+                return ordinal == other.ordinal && mode == other.mode && fifths == other.fifths;
+            }
+        };
+
         void Mark(uint8_t kind, uint64_t a = 0, uint64_t b = 0, double tempo = 0.0);
+        void SkipRecordedKeys();
+        void TakeKeyMarks();
+        void ListOpened(const Event& event, const ScoreKey& key);
 
         ScoreEventRecord& record_;
+        size_t first_ = 0;
         size_t next_ = 0;
         size_t end_ = 0;
+        size_t ordinal_ = 0;
+        std::vector<KeyAt> recordedKeys_;
+        std::vector<KeyAt> incomingKeys_;
+        std::vector<KeyedLabelNote> keyed_;
+        EndKey endKey_;
         bool refused_ = false;
         bool previousTieStart_ = false;
         std::vector<size_t> changed_;
@@ -114,15 +169,6 @@ public:
     size_t GetNoteCount() const { return notes_.size(); }
 
 private:
-    // One call: a mark with its values, or the index of a note in notes_.
-    struct Event {
-        uint8_t kind = 0;
-        uint64_t a = 0;
-        uint64_t b = 0;
-        double tempo = 0.0;
-        std::string text;
-    };
-
     void AddMark(uint8_t kind, uint64_t a = 0, uint64_t b = 0, double tempo = 0.0, const std::string& text = {});
 
     std::vector<Event> events_;

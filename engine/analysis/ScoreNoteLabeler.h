@@ -145,6 +145,7 @@ public:
     const ScoreBeat& GetBeat() const { return beat_; }
     const ScoreDynamics& GetDynamics() const { return dynamics_; }
     const ScoreKey& GetKey() const { return key_; }
+    void SetKey(const ScoreKey& key) { key_ = key; }
     const ScoreLabelPosition& GetPositionInMeasure() const { return positionInMeasure_; }
     ScoreNoteGroup* GetPhrase() const { return phrase_; }
     ScoreNoteGroup* GetPreviousPhrase() const { return previousPhrase_; }

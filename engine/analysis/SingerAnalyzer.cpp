@@ -102,17 +102,18 @@ bool SingerAnalyzer::AnalyzeChanges(IScoreWriter& score, SingerAnalyzedScore& an
         return false;
     }
     // Where the score tells which of its events changed since the record last matched it,
-    // and as many as before, those alone are compared: the others are still the record's.
+    // those alone are compared: the others are still the record's. (Only key marks
+    // can differ in number and still be taken.)
     ScoreEventRecord::Comparer comparer(*record);
     IScoreWriter::EventSpan changed;
-    if (score.GetEventsChangedSince(record->GetScoreMark(), changed) && changed.before == changed.after &&
+    if (score.GetEventsChangedSince(record->GetScoreMark(), changed) &&
         changed.first + changed.before <= record->GetEventCount()) {
         comparer.CompareSpan(changed.first, changed.before);
         score.WriteEvents(comparer, changed.first, changed.first + changed.after);
     } else {
         score.Write(comparer);
     }
-    if (!comparer.Matched()) {
+    if (!comparer.Finish()) {
         analysed.ForgetRecord();
         return false;
     }
@@ -131,6 +132,10 @@ bool SingerAnalyzer::AnalyzeChanges(IScoreWriter& score, SingerAnalyzedScore& an
     }
     analysed.SetChangedPhonemes(replaced);
     structured.ListLabelInputChanges(*record, comparer.GetChangedNotes(), runs, changes);
+    if (!structured.TakeKeys(comparer, changes)) {
+        analysed.ForgetRecord();
+        return false;
+    }
     changes.Confirm();
     untouched = structured.GetPhrases().size();
     for (const StructuredScore::SplicedRun& run : runs) untouched -= std::min(untouched, run.phrases);

@@ -10,6 +10,7 @@
 #include "engine/analysis/ArenaChunks.h"
 #include "engine/analysis/BlockStore.h"
 #include "engine/analysis/NoteEndings.h"
+#include "engine/analysis/ScoreEventRecord.h"
 #include "engine/analysis/ScoreLabelMeasure.h"
 #include "engine/analysis/ScoreLabelPosition.h"
 #include "engine/analysis/ScoreNoteLabeler.h"
@@ -22,7 +23,6 @@ namespace nwsinger2 {
 class KeptPhraseConversions;
 class LabelInputChanges;
 class ScoreConverter;
-class ScoreEventRecord;
 
 // The end of the analysis chain: lays a score out in measures, label notes
 // (a note with its tied continuations, or a run of rests), phrases and
@@ -95,6 +95,11 @@ public:
     // changed.
     void ListLabelInputChanges(const ScoreEventRecord& record, const std::vector<size_t>& changed,
                                const std::vector<SplicedRun>& runs, LabelInputChanges& changes) const;
+    // After a comparer of record Finished: the label notes it lists take the
+    // keys now in effect where they were opened, and those whose key changed
+    // are added to changes. False when the list does not fit the layout; the
+    // score is then to be built anew.
+    bool TakeKeys(const ScoreEventRecord::Comparer& compared, LabelInputChanges& changes);
     // The arena's bytes drawn from its source so far.
     size_t GetArenaBytes() const { return arenaUpstream_.GetDrawnBytes(); }
     // Back to the constructed state; the options and the arena's source stay.

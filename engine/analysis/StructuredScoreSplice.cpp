@@ -186,4 +186,55 @@ void StructuredScore::ListLabelInputChanges(const ScoreEventRecord& record, cons
     }
 }
 
+namespace {
+
+bool SameKey(const ScoreKey& x, const ScoreKey& y) {
+    return x.GetMode() == y.GetMode() && x.GetFifths() == y.GetFifths();
+}
+
+}  // namespace
+
+// A call opens a label note with the key in effect; a rest cut at a bar line
+// hands its key to the part cut off, and the rest that closes a score ending
+// on a sung note takes the key in effect after the last call. A label note
+// that should have been cut off a listed one but held another key shows the
+// list and the layout apart.
+bool StructuredScore::TakeKeys(const ScoreEventRecord::Comparer& compared, LabelInputChanges& changes) {
+    const size_t count = notes_.size();
+    const auto take = [&](size_t i, const ScoreKey& key) {
+        if (SameKey(notes_[i]->GetKey(), key)) return;
+        notes_[i]->SetKey(key);
+        changes.Add(i, i + 1);
+    };
+    // The label notes after first up to bound, all held the key was.
+    const auto takeCutOff = [&](size_t first, size_t bound, const ScoreKey& was, const ScoreKey& key) {
+        for (size_t i = first + 1; i < bound; ++i) {
+            if (!SameKey(notes_[i]->GetKey(), was)) return false;
+            take(i, key);
+        }
+        return true;
+    };
+    for (const ScoreEventRecord::KeyedLabelNote& opened : compared.GetKeyedLabelNotes()) {
+        if (opened.labelNote >= count) return false;
+        const ScoreNoteLabeler& note = *notes_[opened.labelNote];
+        const size_t bound = std::min(opened.next, count);
+        if (bound <= opened.labelNote) return false;
+        const ScoreKey was = note.GetKey();
+        take(opened.labelNote, opened.key);
+        if (note.IsRest()) {
+            if (!takeCutOff(opened.labelNote, bound, was, opened.key)) return false;
+        } else if (opened.next != ScoreEventRecord::kNoLabelNote && bound != opened.labelNote + 1) {
+            return false;
+        }
+    }
+    const ScoreEventRecord::EndKey& end = compared.GetEndKey();
+    if (!end.changed) return true;
+    if (end.lastOpened == ScoreEventRecord::kNoLabelNote) return count == 0;
+    if (end.lastOpened >= count) return false;
+    if (notes_[end.lastOpened]->IsRest() || end.lastOpened + 1 == count) return true;
+    const ScoreKey was = notes_[end.lastOpened + 1]->GetKey();
+    take(end.lastOpened + 1, end.key);
+    return takeCutOff(end.lastOpened + 1, count, was, end.key);
+}
+
 }  // namespace nwsinger2

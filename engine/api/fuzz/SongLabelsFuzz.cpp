@@ -89,13 +89,19 @@ bool ReadChangedSpan(const NWAnalyzedScore& analysed, uint64_t since, Reading& r
 }
 
 // The song with every third note singing the lyric of the note before it,
-// every fourth a semitone higher and every fifth's syllabic turned on by one.
+// every fourth a semitone higher and every fifth's syllabic turned on by one;
+// every other key mark a fifth up, and a key mark of its own before every
+// seventh note.
 class ChangedNotesScore : public nwsinger2::testing::ForwardingScore {
 public:
     explicit ChangedNotesScore(INWScore& target) : ForwardingScore(target) {}
+    int AddKeyMark(uint64_t mode, int32_t fifths) override {
+        return target_.AddKeyMark(mode, keys_++ % 2 == 0 ? fifths : fifths + 1);
+    }
     int AddNote(uint64_t duration, const std::string& lyric, uint64_t noteNumber, bool accent, bool staccato,
                 uint64_t tie, uint64_t slur, uint64_t syllabic, bool breath, uint64_t language) override {
         const int n = notes_++;
+        if (n % 7 == 6 && target_.AddKeyMark(static_cast<uint64_t>(n % 2), n % 12 - 5) != 0) return 1;
         const std::string sung = n % 3 == 2 ? previousLyric_ : lyric;
         previousLyric_ = lyric;
         return target_.AddNote(duration, sung, n % 4 == 1 ? noteNumber + 1 : noteNumber, accent, staccato, tie, slur,
@@ -105,6 +111,7 @@ public:
 private:
     static constexpr uint64_t kSyllabicCount = 4;
     int notes_ = 0;
+    int keys_ = 0;
     std::string previousLyric_;
 };
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/analysis/KeptLabelLines.h"
+#include "engine/analysis/ScorePhonemeLabeler.h"
+#include "engine/analysis/SingerAnalyzedScore.h"
+#include "engine/analysis/SingerLabelMaker.h"
 #include "engine/api/INWScore.h"
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWAnalyzer.h"
@@ -16,6 +21,8 @@
 #include "engine/api/NWPhonemeList.h"
 #include "engine/api/NWScore.h"
 #include "engine/api/tests/SongLabelHelpers.h"
+#include "engine/labels/AnalyzedLabel.h"
+#include "engine/labels/SameLabel.h"
 #include "engine/lyrics/tests/ChinesePackageFixture.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
 #include "engine/lyrics/tests/KoreanPackageFixture.h"
@@ -228,18 +235,49 @@ std::string WholeReading(const NWAnalyzedScore& analysed) {
     return whole.Joined();
 }
 
-enum class Edit { kLyric, kPitch, kLength, kInsert, kDelete, kMove, kRest, kBreath, kSyllabic, kOwnPhonemes, kRevert };
+enum class Edit {
+    kLyric,
+    kPitch,
+    kLength,
+    kInsert,
+    kDelete,
+    kMove,
+    kRest,
+    kBreath,
+    kSyllabic,
+    kOwnPhonemes,
+    kRevert,
+    kKeyAdd,
+    kKeyRemove,
+    kKeyMove,
+    kKeyChange,
+    kTranspose,
+    kLongRest,
+    kEndOnNote,
+};
 
 const struct {
     Edit edit;
     const char* name;
 } kEdits[] = {
-    {Edit::kLyric, "lyric"},       {Edit::kPitch, "pitch"},
-    {Edit::kLength, "length"},     {Edit::kInsert, "insert"},
-    {Edit::kDelete, "delete"},     {Edit::kMove, "move"},
-    {Edit::kRest, "rest in/out"},  {Edit::kBreath, "breath"},
-    {Edit::kSyllabic, "syllabic"}, {Edit::kOwnPhonemes, "own phonemes"},
+    {Edit::kLyric, "lyric"},
+    {Edit::kPitch, "pitch"},
+    {Edit::kLength, "length"},
+    {Edit::kInsert, "insert"},
+    {Edit::kDelete, "delete"},
+    {Edit::kMove, "move"},
+    {Edit::kRest, "rest in/out"},
+    {Edit::kBreath, "breath"},
+    {Edit::kSyllabic, "syllabic"},
+    {Edit::kOwnPhonemes, "own phonemes"},
     {Edit::kRevert, "revert"},
+    {Edit::kKeyAdd, "key added"},
+    {Edit::kKeyRemove, "key removed"},
+    {Edit::kKeyMove, "key moved"},
+    {Edit::kKeyChange, "key changed"},
+    {Edit::kTranspose, "run transposed in a key of its own"},
+    {Edit::kLongRest, "rest over bar lines"},
+    {Edit::kEndOnNote, "note at the end"},
 };
 
 size_t RandomNote(const Song& song, std::mt19937& random) {
@@ -261,6 +299,60 @@ size_t RandomUntiedNote(const Song& song, std::mt19937& random) {
         previous = &song[i];
     }
     return notes.empty() ? RandomNote(song, random) : notes[random() % notes.size()];
+}
+
+std::vector<size_t> KeyMarks(const Song& song) {
+    std::vector<size_t> keys;
+    for (size_t i = 0; i < song.size(); ++i)
+        if (song[i].kind == SongEvent::kKey) keys.push_back(i);
+    return keys;
+}
+
+SongEvent RandomKey(std::mt19937& random) {
+    SongEvent key;
+    key.kind = SongEvent::kKey;
+    key.a = random() % 2;
+    key.fifths = static_cast<int32_t>(random() % 15) - 7;
+    return key;
+}
+
+// Before a note or a rest, or now and then after the last event, so that the
+// rest that ends a score ending on a sung note takes it.
+size_t RandomKeyPlace(const Song& song, std::mt19937& random) {
+    if (random() % 8 == 0) return song.size();
+    std::vector<size_t> places;
+    for (size_t i = 0; i < song.size(); ++i)
+        if (song[i].kind == SongEvent::kNote || song[i].kind == SongEvent::kRest) places.push_back(i);
+    return places[random() % places.size()];
+}
+
+// The key in effect before event at (major, no fifths before the first mark).
+SongEvent KeyBefore(const Song& song, size_t at) {
+    for (size_t i = at; i > 0; --i)
+        if (song[i - 1].kind == SongEvent::kKey) return song[i - 1];
+    SongEvent key;
+    key.kind = SongEvent::kKey;
+    return key;
+}
+
+// A run of untied notes a semitone up in a key of its own, the key before it
+// put back after it, as a range moved up a semitone is written.
+void Transpose(Song& song, std::mt19937& random) {
+    const size_t at = RandomUntiedNote(song, random);
+    const SongEvent before = KeyBefore(song, at);
+    size_t end = at;
+    for (int notes = 0; end < song.size() && notes < 1 + static_cast<int>(random() % 4); ++end) {
+        SongEvent& event = song[end];
+        if (event.kind == SongEvent::kNote) {
+            if (event.tie != kNWTieNone) break;
+            event.b += 1;
+            ++notes;
+        }
+    }
+    SongEvent raised = before;
+    raised.fifths = (before.fifths + 7 + 7) % 15 - 7;
+    song.insert(song.begin() + static_cast<std::ptrdiff_t>(end), before);
+    song.insert(song.begin() + static_cast<std::ptrdiff_t>(at), raised);
 }
 
 // One edit of the song; a revert goes back to one of the songs before.
@@ -299,6 +391,48 @@ Song Edited(const std::vector<Song>& history, Edit edit, const std::string& ownP
         case Edit::kSyllabic: note.syllabic = (note.syllabic + 1 + random() % 3) % 4; break;
         case Edit::kOwnPhonemes: note.lyric += "[" + ownPhonemes + "]"; break;
         case Edit::kRevert: return history[random() % history.size()];
+        case Edit::kKeyAdd: {
+            const size_t place = RandomKeyPlace(song, random);
+            song.insert(song.begin() + static_cast<std::ptrdiff_t>(place), RandomKey(random));
+            break;
+        }
+        case Edit::kKeyRemove:
+        case Edit::kKeyMove: {
+            const std::vector<size_t> keys = KeyMarks(song);
+            if (keys.empty()) break;
+            const size_t from = keys[random() % keys.size()];
+            const SongEvent key = song[from];
+            song.erase(song.begin() + static_cast<std::ptrdiff_t>(from));
+            if (edit == Edit::kKeyMove) {
+                const size_t place = RandomKeyPlace(song, random);
+                song.insert(song.begin() + static_cast<std::ptrdiff_t>(place), key);
+            }
+            break;
+        }
+        case Edit::kKeyChange: {
+            const std::vector<size_t> keys = KeyMarks(song);
+            if (keys.empty()) break;
+            SongEvent& key = song[keys[random() % keys.size()]];
+            const SongEvent other = RandomKey(random);
+            key.a = other.a;
+            key.fifths = other.fifths;
+            break;
+        }
+        case Edit::kTranspose: Transpose(song, random); break;
+        case Edit::kLongRest: {
+            // Long enough to be cut at a bar line into label notes of its own.
+            SongEvent rest;
+            rest.kind = SongEvent::kRest;
+            rest.a = kTicksPerQuarterNote * (9 + random() % 8);
+            song.insert(song.begin() + static_cast<std::ptrdiff_t>(RandomNote(song, random)), rest);
+            break;
+        }
+        case Edit::kEndOnNote: {
+            SongEvent last = song[RandomUntiedNote(song, random)];
+            last.tie = kNWTieNone;
+            song.push_back(last);
+            break;
+        }
     }
     return song;
 }
@@ -333,9 +467,12 @@ const Edit kContentEdits[] = {Edit::kLyric, Edit::kPitch, Edit::kSyllabic, Edit:
 // the next analysis, as a caller that swaps scores keeps it; otherwise it goes
 // before the next analysis, as a song track lets it go once sent. With inPlace the song
 // is one score edited where it changed, as an editor keeps it; otherwise each step
-// writes it whole into a new score.
+// writes it whole into a new score. With keptLabels, each step's label is also made
+// taking what it can of the label made the step before, and is the label made from nothing.
 EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int steps, const Edit* edits = nullptr,
-                               size_t editCount = 0, bool previousLives = true, bool inPlace = false) {
+                               size_t editCount = 0, bool previousLives = true, bool inPlace = false,
+                               bool keptLabels = false) {
+    KeptLabelLines labelLines;
     NWAnalyzer edited;
     NWAnalyzer fresh;
     EXPECT_EQ(edited.Initialize(language.languages, language.blocks, nullptr, 0), 0);
@@ -380,6 +517,17 @@ EditRunCounts CheckRandomEdits(const Language& language, unsigned seed, int step
         }
         const std::string readBack = ReadBack(withKept);
         EXPECT_EQ(readBack, ReadBack(alone)) << (kept.WasLastTakenInPlace() ? "taken in place" : "laid out afresh");
+        if (keptLabels) {
+            using Options = ScoreLabelMaker::LabelOutputOptions;
+            const Options options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kNoteEnds);
+            const SingerLabelMaker maker(1);
+            AnalyzedLabel keptLabel, plainLabel;
+            const SingerAnalyzedScore& analysedScore = std::as_const(withKept).GetAnalyzedScore();
+            EXPECT_EQ(maker.MakeLabel(analysedScore, options, keptLabel, labelLines), StatusCode::Success);
+            EXPECT_EQ(maker.MakeLabel(analysedScore, options, plainLabel), StatusCode::Success);
+            const LabelComparison comparison = CompareLabels(keptLabel, plainLabel);
+            EXPECT_TRUE(comparison.same) << "label entry " << comparison.firstOtherContexts << " differs";
+        }
         previous = std::move(made);
         previousReadBack = readBack;
         if (lyricsAlone) EXPECT_EQ(ReadBack(keptLyrics), ReadBack(aloneLyrics));
@@ -465,6 +613,37 @@ TEST(KeptAnalysis, RandomEditsAnalyseAsTheEditedSongAnalysedAfreshInEveryLanguag
         const EditRunCounts content = CheckRandomEdits(language, 1234, kSteps, kContentEdits,
                                                        sizeof kContentEdits / sizeof kContentEdits[0], false, true);
         EXPECT_GE(content.inPlace * 4, content.steps * 3) << language.languages;
+    }
+}
+
+// Key marks added, removed, moved and changed among note edits, and runs
+// transposed in keys of their own, are taken into the last score in place:
+// the keys the label notes hold, and the labels, are as a fresh analysis's.
+TEST(KeptAnalysis, KeyMarkEditsAmongNoteEditsAnalyseAsTheEditedSongAnalysedAfresh) {
+    const JapanesePackage japanese;
+    const songs::BuiltPackage english(CANTELO_ENGLISH_PACKAGE_DIR,
+                                      {"en_US/dict.bin", "en_US/user.dict", "en_US/tobi.bin", "en_US/ssep.bin"});
+    const Language languages[] = {
+        {"japanese-song.musicxml", "ja_JPr", japanese.Blocks(), "t,o"},
+        {"english-song.musicxml", "en_US", english.blocks, "t,uw"},
+    };
+    // Rests cut at bar lines hand their keys on, and a song ending on a sung
+    // note is closed by a rest that takes the key in effect after the last call.
+    const Edit keyEdits[] = {Edit::kKeyAdd,    Edit::kKeyAdd,    Edit::kKeyRemove, Edit::kKeyMove, Edit::kKeyMove,
+                             Edit::kKeyChange, Edit::kTranspose, Edit::kTranspose, Edit::kPitch,   Edit::kLyric,
+                             Edit::kRevert,    Edit::kLongRest,  Edit::kEndOnNote};
+    constexpr unsigned kSeeds[] = {3, 11, 2027};
+    constexpr int kSteps = 80;
+    for (const Language& language : languages) {
+        for (unsigned seed : kSeeds) {
+            for (const bool inPlace : {false, true}) {
+                const EditRunCounts run = CheckRandomEdits(language, seed, kSteps, keyEdits,
+                                                           sizeof keyEdits / sizeof keyEdits[0], false, inPlace, true);
+                // Reverts, and the first step, lay the song out afresh.
+                EXPECT_GE(run.inPlace * 4, run.steps * 3) << language.languages << " seed " << seed;
+                EXPECT_GE(run.steps, static_cast<size_t>(kSteps / 2)) << language.languages << " seed " << seed;
+            }
+        }
     }
 }
 
