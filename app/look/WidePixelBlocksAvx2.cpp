@@ -207,6 +207,15 @@ bool SameChunk(const void* a, const void* b) {
     return _mm256_testz_si256(differ, differ) != 0;
 }
 
+// Whether a chunk's vectors, loaded, hold the same as the chunk at b.
+bool SameAsLoaded(const __m256i* vectors, const void* b) {
+    const auto* y = static_cast<const std::uint8_t*>(b);
+    __m256i differ = _mm256_setzero_si256();
+    for (int k = 0; k < kChunkBytes / kBytes; ++k)
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(vectors[k], Load(y + k * kBytes)));
+    return _mm256_testz_si256(differ, differ) != 0;
+}
+
 void CopyChunk(void* to, const void* from) {
     auto* x = static_cast<std::uint8_t*>(to);
     const auto* y = static_cast<const std::uint8_t*>(from);
@@ -309,6 +318,20 @@ bool SetBitsWhereClear(std::uint32_t* row, const std::uint32_t* bits, const std:
 
 void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
 #if defined(__AVX2__)
+    // The row's fields are read once: a store to the held flags (bytes) may alias
+    // anything, so read through the struct they would be fetched again chunk after chunk.
+    std::uint8_t* const out = row.out;
+    const std::uint8_t* const ahead = row.ahead;
+    std::uint32_t* const layerRow = row.layer;
+    const bool clearLayer = row.clearLayer;
+    const std::uint8_t* const outAbove = row.outAbove;
+    const std::uint32_t* const layerAbove = row.layerAbove;
+    const bool sameRowAbove = row.sameRowAbove;
+    const bool keptAbove = row.keptAbove;
+    std::uint8_t* const beneathRow = row.beneath;
+    std::uint32_t* const kept = row.kept;
+    std::uint8_t* const heldHere = row.heldHere;
+    const std::uint8_t* const heldAbove = row.heldAbove;
     const auto run = static_cast<short>(row.runAlpha);
     const auto first = static_cast<short>(row.firstAlpha);
     const __m256i extra = _mm256_set1_epi16(run);
@@ -317,34 +340,36 @@ void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
         _mm256_setr_epi16(first, first, first, first, run, run, run, run, run, run, run, run, run, run, run, run);
     for (int chunk = 0; chunk < chunks; ++chunk) {
         const int x = chunk * kLayerChunk;
-        std::uint32_t* const pixels = row.layer + x;
+        std::uint32_t* const pixels = layerRow + x;
         __m256i layer[kChunkVectors];
         const auto loadLayer = [&] {
             for (int k = 0; k < kChunkVectors; ++k) layer[k] = Load(pixels + k * kPixels);
         };
         // A row of the very layer pixels the row above had holds pixels in the same chunks,
         // and its pixels are read only where it is blended or kept.
-        bool loaded = !row.sameRowAbove;
-        if (row.sameRowAbove) {
-            row.heldHere[chunk] = row.heldAbove[chunk];
-            if (row.heldAbove[chunk] == 0) continue;
+        bool loaded = !sameRowAbove;
+        const bool heldAboveHere = heldAbove[chunk] != 0;
+        if (sameRowAbove) {
+            heldHere[chunk] = heldAbove[chunk];
+            if (!heldAboveHere) continue;
         } else {
             loadLayer();
             __m256i any = _mm256_setzero_si256();
             for (int k = 0; k < kChunkVectors; ++k) any = _mm256_or_si256(any, layer[k]);
             const bool held = _mm256_testz_si256(any, any) == 0;
-            row.heldHere[chunk] = held ? 1 : 0;
+            heldHere[chunk] = held ? 1 : 0;
             if (!held) continue;
         }
         const int offset = x * 4;
-        std::uint8_t* const target = row.out + offset;
-        std::uint8_t* const beneath = row.beneath + offset;
-        if (row.ahead != nullptr)
-            for (int line = 0; line < kChunkBytes; line += kCacheLine) __builtin_prefetch(row.ahead + offset + line, 1);
-        const bool sameLayer = row.outAbove != nullptr && row.heldAbove[chunk] != 0 &&
-                               (row.sameRowAbove || SameChunk(pixels, row.layerAbove + x));
+        std::uint8_t* const target = out + offset;
+        std::uint8_t* const beneath = beneathRow + offset;
+        if (ahead != nullptr)
+            for (int line = 0; line < kChunkBytes; line += kCacheLine) __builtin_prefetch(ahead + offset + line, 1);
+        // A row of its own has its pixels loaded already: compared as they are.
+        const bool sameLayer = outAbove != nullptr && heldAboveHere &&
+                               (sameRowAbove || SameAsLoaded(layer, layerAbove + x));
         if (sameLayer && SameChunk(target, beneath)) {
-            CopyChunk(target, row.outAbove + offset);
+            CopyChunk(target, outAbove + offset);
         } else {
             if (!loaded) loadLayer();
             loaded = true;
@@ -355,10 +380,10 @@ void BlendLayerChunks(const LayerRowChunks& row, int chunks) {
                       BlendVector(layer[k], under, chunk == 0 && k == 0 ? extraFirst : extra, extra));
             }
         }
-        if (row.clearLayer) {
-            if (!(sameLayer && row.keptAbove)) {
+        if (clearLayer) {
+            if (!(sameLayer && keptAbove)) {
                 if (!loaded) loadLayer();
-                for (int k = 0; k < kChunkVectors; ++k) Store(row.kept + x + k * kPixels, layer[k]);
+                for (int k = 0; k < kChunkVectors; ++k) Store(kept + x + k * kPixels, layer[k]);
             }
             for (int k = 0; k < kChunkVectors; ++k) Store(pixels + k * kPixels, _mm256_setzero_si256());
         }

@@ -208,4 +208,51 @@ TEST(RowAfterRowBlend, AnEmptyChunkOfASharedRowLeavesTheTargetAsItWas) {
     }
 }
 
+// Rows of their own, each the row above moved sideways (a line slanting down the layer),
+// over a target the same in every row: no chunk holds the layer pixels of the chunk above,
+// so none may take its blend, though what lies beneath is the same; every pixel is its own
+// blend, wide and narrow, at each move and width.
+TEST(RowAfterRowBlend, ARowMovedSidewaysFromTheOneAboveTakesNoBlendOfIt) {
+    struct Case {
+        const char* what;
+        int move;  // pixels, per row
+    };
+    const Case cases[] = {{"a pixel left", -1},        {"a pixel right", 1},       {"three pixels left", -3},
+                          {"three pixels right", 3},    {"eight pixels left", -8},  {"eight pixels right", 8},
+                          {"a chunk left", -64},        {"a chunk right", 64}};
+    constexpr int kHeight = 24;
+    constexpr uint32 kFirstAlpha = 129;
+    for (const bool narrowOnly : {false, true}) {
+        std::optional<WidePixelBlocks::NarrowBlocksOnly> narrow;
+        if (narrowOnly) narrow.emplace();
+        std::mt19937 random(4711);
+        RowAfterRowBlend blend;
+        for (const Case& c : cases)
+            for (const int width : {256, 300}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", width " << width
+                                                << (narrowOnly ? ", narrow blocks" : ", wide blocks if any"));
+                std::vector<uint32> pattern(static_cast<size_t>(width));
+                for (auto& pixel : pattern) pixel = RandomPremultiplied(random) | 0x01000000u;
+                std::vector<uint8> beneath(static_cast<size_t>(width * 4));
+                for (auto& byte : beneath) byte = static_cast<uint8>(random());
+                Rows straight;
+                straight.width = width;
+                straight.height = kHeight;
+                for (int y = 0; y < kHeight; ++y) {
+                    straight.target.insert(straight.target.end(), beneath.begin(), beneath.end());
+                    straight.usesKeptRow.push_back(false);
+                    for (int x = 0; x < width; ++x)
+                        straight.layer.push_back(pattern[static_cast<size_t>(((x - y * c.move) % width + width) % width)]);
+                }
+                Rows ours = straight;
+                BlendStraight<PixelARGB>(straight, kFirstAlpha);
+                BlendRowAfterRow<PixelARGB>(ours, kFirstAlpha, blend);
+                size_t differingBytes = 0;
+                for (size_t b = 0; b < ours.target.size(); ++b) differingBytes += ours.target[b] != straight.target[b];
+                EXPECT_EQ(differingBytes, 0u);
+                EXPECT_EQ(ours.layer, straight.layer);
+            }
+    }
+}
+
 }  // namespace cantelo
