@@ -197,7 +197,16 @@ struct EditedSong {
             case 0: return wrapper.ReplaceTempoMarks({TempoTrack::MakeEvent(0, 90.0 + 10.0 * (value % 8))});
             case 1: return wrapper.AddMarks({TempoTrack::MakeEvent(clock, 70.0 + 5.0 * (value % 9))}, true);
             case 2: return wrapper.AddMarks({TimeSignatureTrack::MakeEvent(clock, 3 + value % 3, 4)}, true);
-            case 3: return wrapper.AddMarks({KeyTrack::MakeEvent(clock, 0, value % 5)}, true);
+            case 3: {
+                // A key added, taken away, or moved and changed (the first, at the song's
+                // start, stays): what a range moved up or down and back leaves behind.
+                const int keys = wrapper.GetScore().keyTrack->GetNumEvents();
+                const int index = keys > 1 ? 1 + value % (keys - 1) : 0;
+                if (index > 0 && value % 3 == 1) return wrapper.DeleteMarks({index}, ScoreIds::Key, true);
+                if (index > 0 && value % 3 == 2)
+                    return wrapper.ChangeMarks({index}, {KeyTrack::MakeEvent(clock, value % 2, value % 5 - 2)}, true);
+                return wrapper.AddMarks({KeyTrack::MakeEvent(clock, 0, value % 5)}, true);
+            }
             case 4:
                 // Another voice of the same language, then back.
                 return wrapper.SetVoice(MakeVoice(value % 2 == 0 ? "KeptEditStateOther" : "KeptEditState"));
