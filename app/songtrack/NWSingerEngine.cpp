@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
+#include "app/songedits/SameBitRuns.h"
+#include "app/songedits/SongTrackCurves.h"
+
 namespace cantelo {
 
 int NWSingerEngine::Initialize(nwsinger2::NWNeuralVoice& voice) {
+    LeaveTimingReadBehind();
     globalValues.fill(0.0);
     return singer.Initialize(&voice, nullptr);
 }
 
 int NWSingerEngine::Finalize() {
+    LeaveTimingReadBehind();
     return singer.Finalize();
 }
 
 int NWSingerEngine::SetAnalyzedScore(nwsinger2::NWAnalyzedScore& score) {
+    LeaveTimingReadBehind();
     try {
         return singer.SetAnalyzedScore(score);
     } catch (...) {
@@ -30,6 +36,7 @@ int NWSingerEngine::MakeLabel(nwsinger2::NWAnalyzedScore& score) {
 }
 
 int NWSingerEngine::SetSamplingFrequency(uint64_t hz) {
+    LeaveTimingReadBehind();
     return singer.SetSamplingFrequency(hz);
 }
 
@@ -79,6 +86,7 @@ int NWSingerEngine::Stop() {
 }
 
 int NWSingerEngine::SetGlobalParameter(GlobalKind kind, double value) {
+    LeaveTimingReadBehind();
     int code = 5;
     switch (kind) {
         case Tune: code = singer.SetGlobalTune(value); break;
@@ -99,10 +107,12 @@ double NWSingerEngine::GetGlobalParameter(GlobalKind kind) {
 }
 
 int NWSingerEngine::SetVocoderLogF0Shift(double shift) {
+    LeaveTimingReadBehind();
     return singer.SetVocoderLogF0Shift(shift);
 }
 
 int NWSingerEngine::SetGlobalInterpolationRatio(const std::vector<double>& ratios) {
+    LeaveTimingReadBehind();
     return singer.SetGlobalInterpolationRatio(ratios, false);
 }
 
@@ -111,6 +121,8 @@ int NWSingerEngine::GetGlobalInterpolationRatio(std::vector<double>& ratios) {
 }
 
 int NWSingerEngine::SetParameter(uint64_t kind, const std::vector<double>& values) {
+    LeaveTimingReadBehind();
+    if (kind == SongTrackCurves::kTimingKind) userTimingSet = true;
     return singer.SetParameter(kind, values);
 }
 
@@ -119,7 +131,43 @@ int NWSingerEngine::GetParameter(uint64_t kind, std::vector<double>& out, double
 }
 
 int NWSingerEngine::UnsetParameter(uint64_t kind) {
-    return singer.UnsetParameter(kind);
+    LeaveTimingReadBehind();
+    const int code = singer.UnsetParameter(kind);
+    if (code == 0 && kind == SongTrackCurves::kTimingKind) userTimingSet = false;
+    return code;
+}
+
+bool NWSingerEngine::LastDefaultTimingChange(DefaultTimingChange& change) {
+    change = {};
+    LeaveTimingReadBehind();
+    if (userTimingSet) return false;
+    timingReadAfter.clear();
+    if (GetParameter(SongTrackCurves::kTimingKind, timingReadAfter, SongTrackCurves::kNone, SongTrackCurves::kNone,
+                     true) != 0) {
+        timingReadNumber = 0;
+        return false;
+    }
+    // The values the two lists share at either end, the end's not reaching into the start's.
+    const size_t before = timingRead.size();
+    const size_t after = timingReadAfter.size();
+    const size_t first = SameBitRuns::AtStart(timingRead.data(), timingReadAfter.data(), std::min(before, after));
+    const size_t last =
+        SameBitRuns::AtEnd(timingRead.data() + before, timingReadAfter.data() + after, std::min(before, after) - first);
+    change.since = timingReadNumber;
+    change.now = NewTimingListNumber();
+    change.first = first;
+    change.before = before - first - last;
+    change.after = after - first - last;
+    timingRead.swap(timingReadAfter);
+    timingReadNumber = change.now;
+    timingReadCurrent.store(true);
+    return change.since != 0;
+}
+
+bool NWSingerEngine::ReadDefaultTiming(size_t first, size_t count, double* out) {
+    if (!timingReadCurrent.load() || first > timingRead.size() || count > timingRead.size() - first) return false;
+    std::copy_n(timingRead.begin() + static_cast<std::ptrdiff_t>(first), count, out);
+    return true;
 }
 
 }  // namespace cantelo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 #include "app/songtrack/ISingerEngine.h"
 #include "engine/api/NWSinger.h"
@@ -34,6 +35,13 @@ public:
     int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) override;
     int UnsetParameter(uint64_t kind) override;
 
+    // The engine decides its own timing whole and gives it only whole: the singer reads
+    // it so and tells, by comparing it with the list it read the time before, the one
+    // stretch in which the two differ. Not told while a timing of the user is set.
+    bool LastDefaultTimingChange(DefaultTimingChange& change) override;
+    // From the list read by the last call above, while no call since changed the engine.
+    bool ReadDefaultTiming(size_t first, size_t count, double* out) override;
+
 private:
     // Playback asks for a stretch into its buffer every block: those requests reuse
     // one condition each (waiting or not) instead of making one per block. A call
@@ -44,7 +52,17 @@ private:
     };
     int SynthesizeBlock(const SynthesisRequest& request, BlockCondition& reused);
 
+    // Any call that may change what the engine sings leaves the timing read for a told
+    // change behind.
+    void LeaveTimingReadBehind() { timingReadCurrent.store(false); }
+
     nwsinger2::NWSinger singer;
+    // The engine's own timing as last read for a told change, and the number naming it.
+    std::vector<double> timingRead;
+    std::vector<double> timingReadAfter;
+    uint64_t timingReadNumber = 0;
+    std::atomic<bool> timingReadCurrent{false};
+    bool userTimingSet = false;
     BlockCondition liveBlock;
     BlockCondition waitingBlock;
     std::array<double, 5> globalValues{};

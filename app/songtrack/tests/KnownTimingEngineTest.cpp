@@ -21,11 +21,15 @@ constexpr int kRate = 48000;
 constexpr int kBlock = 2048;
 
 // A track on the engine's own singer with the tiny voice; with knownTiming off it sends
-// every timing to the engine and reads the song's length from the engine's timing.
+// every timing to the engine and reads the song's length from the engine's timing, and
+// with keptState off it keeps nothing of one edit for the next (the engine's timing among
+// it, read whole after every analysis).
 struct TimedTrack {
-    TimedTrack(bool knownTiming, bool staged) : wrapper(true, nullptr, nullptr, nullptr, nullptr) {
+    TimedTrack(bool knownTiming, bool staged, bool keptState = true)
+        : wrapper(true, nullptr, nullptr, nullptr, nullptr) {
         juce::MessageManager::getInstance();
         wrapper.KeepEngineTimingKnown(knownTiming);
+        wrapper.KeepEditState(keptState);
         NoteTrack& notes = wrapper.GetScore().noteTrack;
         const std::string lyrics[] = {kSa, kKu, kRa};
         for (int n = 0; n < 10; ++n)
@@ -41,6 +45,13 @@ struct TimedTrack {
         bool rendered = false;
         EXPECT_EQ(wrapper.RenderBlock(position, kBlock, kRate, false, out, &rendered), 0);
         return out;
+    }
+    // Whether the engine's timing the track holds was read as the stretch the engine told
+    // had changed since the read before.
+    bool DefaultsReadAsAToldChange() {
+        const std::vector<double>* defaults = wrapper.HeldDurationParameters(true);
+        TimingListChange change;
+        return defaults != nullptr && wrapper.NumbersDefaultTiming(*defaults, change) && change.since != 0;
     }
     std::vector<double> EngineTiming() {
         std::vector<double> timing;
@@ -156,16 +167,21 @@ size_t DifferingSamples(const std::vector<double>& a, const std::vector<double>&
 }  // namespace
 
 // The track's knowledge that the engine sings its own timing as just read only saves
-// engine calls: over the edits a user makes, a track keeping it and one sending every
-// timing and reading every length give the same audio, sample for sample, and read the
-// same timing and length from the engine after every step, staged or not.
+// engine calls, and so does its reading of only the stretch of the engine's timing that
+// an analysis changed: over the edits a user makes, a track keeping both, one sending
+// every timing and reading every length, and one keeping nothing of an edit for the next
+// give the same audio, sample for sample, and read the same timing and length from the
+// engine after every step, staged or not.
 TEST(KnownTimingEngine, KeepingTheEngineTimingKnownSingsAsSendingItAlways) {
     for (const bool staged : {false, true}) {
         SCOPED_TRACE(staged ? "staged" : "one state");
         TimedTrack kept(true, staged);
         TimedTrack sent(false, staged);
+        TimedTrack whole(true, staged, false);
         ASSERT_TRUE(kept.loaded);
         ASSERT_TRUE(sent.loaded);
+        ASSERT_TRUE(whole.loaded);
+        int toldReads = 0;
         std::mt19937 random(staged ? 24 : 98);
         for (int step = 0; step < 150; ++step) {
             // The first steps make sure every kind of edit comes up; then the song's last
@@ -184,28 +200,38 @@ TEST(KnownTimingEngine, KeepingTheEngineTimingKnownSingsAsSendingItAlways) {
             const unsigned pick = inOpening ? opening[step - kEditKinds].pick : drawn * 2654435761u;
             MakeEdit(kept.wrapper, edit, pick);
             MakeEdit(sent.wrapper, edit, pick);
-            const std::string where = "step " + std::to_string(step) + ", " + NameOf(edit);
-            ASSERT_EQ(kept.EngineTiming(), sent.EngineTiming()) << where;
-            ASSERT_EQ(kept.wrapper.GetLengthInSeconds(), sent.wrapper.GetLengthInSeconds()) << where;
-            ASSERT_EQ(kept.wrapper.GetLengthInSamples(), sent.wrapper.GetLengthInSamples()) << where;
-            ASSERT_EQ(kept.wrapper.GetFrameCount(), sent.wrapper.GetFrameCount()) << where;
-            for (const bool defaults : {true, false}) {
-                std::vector<double> a, b;
-                kept.wrapper.GetDurationParameters(a, defaults);
-                sent.wrapper.GetDurationParameters(b, defaults);
-                ASSERT_EQ(a, b) << where << (defaults ? ", defaults" : ", user timing");
-            }
-            for (const int64_t position : {int64_t{0}, int64_t{36000}, int64_t{96000}, int64_t{150000}}) {
-                const std::vector<double> a = kept.Block(position), b = sent.Block(position);
-                ASSERT_EQ(a.size(), static_cast<size_t>(kBlock)) << where;
-                if (position == 96000) {
-                    double energy = 0.0;
-                    for (const double sample : a) energy += sample * sample;
-                    EXPECT_GT(energy, 0.0) << where;
+            MakeEdit(whole.wrapper, edit, pick);
+            toldReads += kept.DefaultsReadAsAToldChange() ? 1 : 0;
+            EXPECT_FALSE(whole.DefaultsReadAsAToldChange());
+            for (TimedTrack* other : {&sent, &whole}) {
+                const std::string where = "step " + std::to_string(step) + ", " + NameOf(edit) +
+                                          (other == &sent ? ", timing sent" : ", nothing kept");
+                ASSERT_EQ(kept.EngineTiming(), other->EngineTiming()) << where;
+                ASSERT_EQ(kept.wrapper.GetLengthInSeconds(), other->wrapper.GetLengthInSeconds()) << where;
+                ASSERT_EQ(kept.wrapper.GetLengthInSamples(), other->wrapper.GetLengthInSamples()) << where;
+                ASSERT_EQ(kept.wrapper.GetFrameCount(), other->wrapper.GetFrameCount()) << where;
+                for (const bool defaults : {true, false}) {
+                    std::vector<double> a, b;
+                    kept.wrapper.GetDurationParameters(a, defaults);
+                    other->wrapper.GetDurationParameters(b, defaults);
+                    ASSERT_EQ(a, b) << where << (defaults ? ", defaults" : ", user timing");
                 }
-                ASSERT_EQ(DifferingSamples(a, b), 0u) << where << " at " << position;
+                for (const int64_t position : {int64_t{0}, int64_t{36000}, int64_t{96000}, int64_t{150000}}) {
+                    const std::vector<double> a = kept.Block(position), b = other->Block(position);
+                    ASSERT_EQ(a.size(), static_cast<size_t>(kBlock)) << where;
+                    if (position == 96000) {
+                        double energy = 0.0;
+                        for (const double sample : a) energy += sample * sample;
+                        EXPECT_GT(energy, 0.0) << where;
+                    }
+                    ASSERT_EQ(DifferingSamples(a, b), 0u) << where << " at " << position;
+                }
             }
         }
+        // In one state almost every analysis is followed by a read of the engine's timing as
+        // a told change. Staged, the two states take turns and each tells its change from
+        // the list it read itself, which the track no longer holds, so few are.
+        EXPECT_GT(toldReads, staged ? 10 : 120) << toldReads;
     }
 }
 
