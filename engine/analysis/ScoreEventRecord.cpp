@@ -277,9 +277,9 @@ void ScoreEventRecord::Comparer::ListOpened(const Event& event, const ScoreKey& 
 }
 
 // The span's key marks become the score's. The keys in effect change from the
-// span's start to the first recorded key mark after it whose key was in effect
-// before too, or to the score's end: the label notes opened there are listed
-// with the keys now in effect.
+// span's start up to the first recorded key mark after it, which sets the key
+// anew whatever came before, or to the score's end: the label notes opened
+// there are listed with the keys now in effect.
 void ScoreEventRecord::Comparer::TakeKeyMarks() {
     std::vector<Event>& events = record_.events_;
     ScoreKey key;

@@ -117,7 +117,6 @@ public:
         // taken. Key marks that differ are written into the record, and the
         // label notes they reach listed (GetKeyedLabelNotes, GetEndKey).
         bool Finish();
-        bool Matched() const { return !refused_ && next_ == end_; }
         // Which recorded notes changed, in score order.
         const std::vector<size_t>& GetChangedNotes() const { return changed_; }
         // The label notes of the changed notes that differ in what a lyric
