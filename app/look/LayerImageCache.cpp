@@ -1,6 +1,7 @@
 #include "app/look/LayerImageCache.h"
 
 #include "app/look/DirectPixelFill.h"
+#include "app/look/HugePageImages.h"
 #include "app/look/OpaqueRowCopy.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/TargetPixelTransform.h"
@@ -190,8 +191,8 @@ void LayerImageCache::MakeCanvas(const Fingerprint& of, juce::Point<int> targetO
     // Over a backdrop the image keeps the target's own format (its opaque pixels copied
     // whole rather than converted).
     const bool rgb = of.opaque && backdropColourId == 0;
-    canvas = juce::Image(rgb ? juce::Image::RGB : juce::Image::ARGB, bounds.getRight(), bounds.getBottom(), false,
-                         juce::SoftwareImageType());
+    canvas =
+        MakeImageOnHugePages(rgb ? juce::Image::RGB : juce::Image::ARGB, bounds.getRight(), bounds.getBottom(), false);
     image = canvas.getClippedImage(bounds);
     canvasOffset = targetOffset;
 }
@@ -232,8 +233,7 @@ void LayerImageCache::NoteFilledTiles(const juce::RectangleList<int>& painted, f
     // Solid tiles are copied, without their alpha, rather than blended: the same result
     // for a fraction of the work. The rest is blended where it holds any pixel.
     if (!solidImage.isValid())
-        solidImage =
-            juce::Image(juce::Image::RGB, image.getWidth(), image.getHeight(), false, juce::SoftwareImageType());
+        solidImage = MakeImageOnHugePages(juce::Image::RGB, image.getWidth(), image.getHeight(), false);
     solidArea.clear();
     partialArea.clear();
     for (int row = 0; row < tileRows; ++row) {

@@ -1,5 +1,6 @@
 #include "app/look/SparseTransparencyLayer.h"
 
+#include "app/look/HugePageImages.h"
 #include "app/look/PixelBlocks.h"
 #include "app/look/RowAfterRowBlend.h"
 #include "app/look/SoftwareRendererState.h"
@@ -105,7 +106,7 @@ void SparseTransparencyLayer::PlanRowsWritten() {
 
 void SparseTransparencyLayer::PrepareForSize(int width, int height) {
     if (!layer.isValid() || layer.getWidth() != width || layer.getHeight() != height) {
-        layer = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        layer = MakeImageOnHugePages(juce::Image::ARGB, width, height, true);
     } else if (leftPixels) {
         layer.clear(layer.getBounds());
     }
