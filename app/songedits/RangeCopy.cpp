@@ -53,6 +53,8 @@ struct CopySource {
     const std::vector<double>& timing;
     // The timing's ticks, value for value, where the track keeps them (else null).
     const std::vector<double>* ticks;
+    // The labels cut by the notes, where the track keeps the cut of these labels (else null).
+    const std::vector<PhonemeSegment>* cut;
 
     int TickOf(size_t index) const {
         return ticks != nullptr ? static_cast<int>((*ticks)[index]) : tempo.SecondsToClock(timing[index]);
@@ -67,7 +69,7 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     int w = s;
     int a = e;
     const std::vector<double>& timing = source.timing;
-    NotePhonemeWalk walk(source.notes, source.labels);
+    NotePhonemeWalk walk(source.notes, source.labels, source.cut);
     for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
         const juce::ValueTree note = source.notes.tree.getChild(i);
         const int start = ClockOf(note);
@@ -162,6 +164,7 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     // The track's own labels and timing where it holds them, else copies.
     std::vector<std::string> ownLabels;
     const std::vector<std::string>* labels = track.HeldDurationLabels();
+    const uint64_t labelsRevision = labels != nullptr ? track.DurationLabelsRevision() : 0;
     if (labels == nullptr) {
         track.GetDurationLabels(ownLabels);
         labels = &ownLabels;
@@ -176,7 +179,8 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     KeptEditTiming* kept = track.GetKeptEditTiming();
     const std::vector<double>* ticks =
         kept != nullptr ? &kept->currentTicks.Convert(*score.tempoTrack, *timing) : nullptr;
-    CopySource source{track, score.noteTrack, *score.tempoTrack, *labels, *timing, ticks};
+    const KeptEditTiming::Segments cut = kept != nullptr ? kept->CutStanding(score.noteTrack, labelsRevision) : nullptr;
+    CopySource source{track, score.noteTrack, *score.tempoTrack, *labels, *timing, ticks, cut.get()};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);

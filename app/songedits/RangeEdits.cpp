@@ -16,6 +16,7 @@
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/CurveSnapshot.h"
 #include "app/songedits/ITrackAdjustments.h"
+#include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/NoteRangeTrees.h"
 #include "app/songedits/ParameterSaveActions.h"
@@ -53,10 +54,11 @@ void ClearCurveRanges(CurveSnapshot& curves, const std::vector<TickRange>& curve
 // The copied phoneme timing, placed relative to each note's new start; values within
 // 5 ms of the analysed ones take those.
 void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const std::vector<std::string>& labels,
-                       const std::vector<double>& analysed, std::vector<double>& current) {
+                       const std::vector<PhonemeSegment>* cut, const std::vector<double>& analysed,
+                       std::vector<double>& current) {
     const NoteTrack& notes = score.noteTrack;
     const TempoTrack& tempo = *score.tempoTrack;
-    NotePhonemeWalk walk(notes, labels);
+    NotePhonemeWalk walk(notes, labels, cut);
     for (const auto& child : content) {
         if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
         int noteIndex = -1;
@@ -135,11 +137,20 @@ bool ChangeRanges(ITrackAdjustments& track, const std::vector<std::pair<int, int
 
     std::vector<double> analysed;
     std::vector<double> current;
-    std::vector<std::string> labels;
     track.GetDurationParameters(analysed, true);
     track.GetDurationParameters(current, false);
-    track.GetDurationLabels(labels);
-    PlaceCopiedTiming(content, score, labels, analysed, current);
+    // The track's own labels where it holds them, with the cut it keeps of them.
+    std::vector<std::string> ownLabels;
+    const std::vector<std::string>* labels = track.HeldDurationLabels();
+    const uint64_t labelsRevision = labels != nullptr ? track.DurationLabelsRevision() : 0;
+    if (labels == nullptr) {
+        track.GetDurationLabels(ownLabels);
+        labels = &ownLabels;
+    }
+    const KeptEditTiming* keptTiming = track.GetKeptEditTiming();
+    const KeptEditTiming::Segments cut =
+        keptTiming != nullptr ? keptTiming->CutStanding(score.noteTrack, labelsRevision) : nullptr;
+    PlaceCopiedTiming(content, score, *labels, cut.get(), analysed, current);
     MergeCopiedCurves(content, curves);
     undoManager->perform(new DurationParameterChange(track, current, 0, false));
     PerformCurveSnapshot(track, *undoManager, curves);

@@ -179,6 +179,67 @@ TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
     EXPECT_GT(missed, 100);
 }
 
+TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
+    static const char* const kWalkPhonemes[] = {"a", "k", "s", "pau", "br"};
+    juce::Random random(9802);
+    int found = 0, missed = 0, splitRounds = 0, clocklessRounds = 0, cutRounds = 0;
+    for (int round = 0; round < 400; ++round) {
+        // The labels are the notes' own tokens in order, now and then with a label between
+        // two of a note's tokens (the cut's segment then is no run of its tokens), one
+        // before a note (a gap) or a token left out (no cut).
+        std::vector<std::string> labels;
+        NoteTrack track;
+        const int count = 1 + random.nextInt(15);
+        bool split = false, clockless = false;
+        for (int n = 0; n < count; ++n) {
+            std::vector<std::string> tokens;
+            for (int t = random.nextInt(3); t >= 0; --t) tokens.push_back(kWalkPhonemes[random.nextInt(4)]);
+            if (random.nextInt(8) == 0) tokens.clear();
+            juce::String phonemes;
+            for (const auto& token : tokens) phonemes += juce::String(phonemes.isEmpty() ? "" : ",") + token;
+            if (random.nextInt(6) == 0) labels.push_back(kWalkPhonemes[4]);
+            for (size_t t = 0; t < tokens.size(); ++t) {
+                if (t > 0 && random.nextInt(10) == 0) {
+                    labels.push_back(kWalkPhonemes[random.nextInt(5)]);
+                    split = true;
+                }
+                if (random.nextInt(40) != 0) labels.push_back(tokens[t]);
+            }
+            juce::ValueTree note = NoteWithPhonemes(n * 480, 480, phonemes);
+            if (random.nextInt(12) == 0) {
+                // Put in without a Clock, as only a tree written in place holds such a note.
+                note.removeProperty(ScoreIds::Clock, nullptr);
+                track.tree.appendChild(note, nullptr);
+                clockless = clockless || !tokens.empty();
+            } else {
+                ASSERT_TRUE(track.Add(note, nullptr));
+            }
+        }
+        std::vector<PhonemeSegment> cut;
+        if (!BuildPhonemeSegments(labels, track, cut)) continue;
+        ++cutRounds;
+        splitRounds += split ? 1 : 0;
+        clocklessRounds += clockless ? 1 : 0;
+        std::vector<int> asked;
+        for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
+        for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
+        NotePhonemeWalk walk(track, labels, &cut);
+        for (const int n : asked) {
+            int first = -7, count1 = -7, expectedFirst = -7, expectedCount = -7;
+            const bool expected = SearchedFromTheFirstNote(track, n, labels, expectedFirst, expectedCount);
+            ASSERT_EQ(walk.Find(n, first, count1), expected) << "round " << round << " note " << n;
+            EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
+            EXPECT_EQ(count1, expectedCount) << "round " << round << " note " << n;
+            ++(expected ? found : missed);
+        }
+    }
+    EXPECT_GT(cutRounds, 200);
+    EXPECT_GT(splitRounds, 40);
+    EXPECT_GT(clocklessRounds, 40);
+    EXPECT_GT(found, 1000);
+    EXPECT_GT(missed, 300);
+}
+
 namespace {
 
 // The match of a note's whole token list, cut first, at the first place from `from`.
