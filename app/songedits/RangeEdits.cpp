@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/LanguageConstants.h"
@@ -135,9 +136,14 @@ bool ChangeRanges(ITrackAdjustments& track, const std::vector<std::pair<int, int
             if (child.hasType(ScoreIds::Note)) score.noteTrack.Add(child.createCopy(), undoManager);
     });
 
-    std::vector<double> analysed;
+    // The analysed timing as the track holds it, else a copy.
+    std::vector<double> ownAnalysed;
+    const std::vector<double>* analysed = track.HeldDurationParameters(true);
+    if (analysed == nullptr) {
+        track.GetDurationParameters(ownAnalysed, true);
+        analysed = &ownAnalysed;
+    }
     std::vector<double> current;
-    track.GetDurationParameters(analysed, true);
     track.GetDurationParameters(current, false);
     // The track's own labels where it holds them, with the cut it keeps of them.
     std::vector<std::string> ownLabels;
@@ -150,9 +156,9 @@ bool ChangeRanges(ITrackAdjustments& track, const std::vector<std::pair<int, int
     const KeptEditTiming* keptTiming = track.GetKeptEditTiming();
     const KeptEditTiming::Segments cut =
         keptTiming != nullptr ? keptTiming->CutStanding(score.noteTrack, labelsRevision) : nullptr;
-    PlaceCopiedTiming(content, score, *labels, cut.get(), analysed, current);
+    PlaceCopiedTiming(content, score, *labels, cut.get(), *analysed, current);
     MergeCopiedCurves(content, curves);
-    undoManager->perform(new DurationParameterChange(track, current, 0, false));
+    undoManager->perform(new DurationParameterChange(track, std::move(current), 0, false));
     PerformCurveSnapshot(track, *undoManager, curves);
     return true;
 }
