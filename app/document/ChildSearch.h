@@ -9,4 +9,9 @@ namespace cantelo {
 // -1 when it is not a child of parent.
 int FindChildOutwardFrom(const juce::ValueTree& parent, const juce::ValueTree& child, int from);
 
+// The same, searched for outward from where child's Clock puts it among children in time
+// order (found by halving), so that in a track in order it is found at once. Any order
+// finds it, a child being a child of its parent only once.
+int FindChildInTimeOrder(const juce::ValueTree& parent, const juce::ValueTree& child);
+
 }  // namespace cantelo
