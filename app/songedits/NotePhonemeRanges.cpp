@@ -87,7 +87,9 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
         }
         const PhonemeSegment& segment = (*cut)[nextSegment];
         const bool oneRun = segment.end - segment.first == kValuesPerLabel * static_cast<int>(segment.phonemes.size());
-        if (!oneRun || !notes.tree.getChild(trusted).hasProperty(ScoreIds::Clock)) {
+        // A segment starts at its note's Clock, read as 0 where the note has none: only a
+        // note at 0 is looked at.
+        if (!oneRun || (segment.start == 0 && !notes.tree.getChild(trusted).hasProperty(ScoreIds::Clock))) {
             trustEnded = true;
             return;
         }

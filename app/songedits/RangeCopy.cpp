@@ -73,7 +73,7 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
         const juce::ValueTree note = source.notes.tree.getChild(i);
         const int start = ClockOf(note);
-        const int end = EndOf(note);
+        const int end = EndOf(note, start);
         const bool inside = start >= s && end <= e;
         if (inside) root.appendChild(note.createCopy(), nullptr);
         int first = 0;
