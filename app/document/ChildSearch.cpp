@@ -1,5 +1,6 @@
 #include "app/document/ChildSearch.h"
 
+#include "app/common/SafeVarConversions.h"
 #include "app/common/ScoreIds.h"
 
 namespace cantelo {
@@ -16,12 +17,12 @@ int FindChildOutwardFrom(const juce::ValueTree& parent, const juce::ValueTree& c
 
 int FindChildInTimeOrder(const juce::ValueTree& parent, const juce::ValueTree& child) {
     if (child.getParent() != parent) return -1;
-    const int clock = child[ScoreIds::Clock];
+    const int clock = ToIntSafely(child[ScoreIds::Clock]);
     int low = 0;
     int high = parent.getNumChildren();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (static_cast<int>(parent.getChild(middle)[ScoreIds::Clock]) < clock)
+        if (ToIntSafely(parent.getChild(middle)[ScoreIds::Clock]) < clock)
             low = middle + 1;
         else
             high = middle;

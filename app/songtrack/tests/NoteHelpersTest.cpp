@@ -182,7 +182,8 @@ TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
 TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
     static const char* const kWalkPhonemes[] = {"a", "k", "s", "pau", "br"};
     juce::Random random(9802);
-    int found = 0, missed = 0, splitRounds = 0, clocklessRounds = 0, cutRounds = 0;
+    int found = 0, missed = 0, splitRounds = 0, clocklessRounds = 0, earlyRounds = 0, unorderedRounds = 0;
+    int cutRounds = 0;
     for (int round = 0; round < 400; ++round) {
         // The labels are the notes' own tokens in order, now and then with a label between
         // two of a note's tokens (the cut's segment then is no run of its tokens), one
@@ -190,7 +191,7 @@ TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
         std::vector<std::string> labels;
         NoteTrack track;
         const int count = 1 + random.nextInt(15);
-        bool split = false, clockless = false;
+        bool split = false, clockless = false, early = false, unordered = false;
         for (int n = 0; n < count; ++n) {
             std::vector<std::string> tokens;
             for (int t = random.nextInt(3); t >= 0; --t) tokens.push_back(kWalkPhonemes[random.nextInt(4)]);
@@ -206,20 +207,33 @@ TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
                 if (random.nextInt(40) != 0) labels.push_back(tokens[t]);
             }
             juce::ValueTree note = NoteWithPhonemes(n * 480, 480, phonemes);
-            if (random.nextInt(12) == 0) {
-                // Put in without a Clock, as only a tree written in place holds such a note.
+            // Notes without a Clock, before the song's start or out of time order are put
+            // in as only a tree written in place holds them.
+            const int placing = random.nextInt(12);
+            if (placing == 0) {
                 note.removeProperty(ScoreIds::Clock, nullptr);
-                track.tree.appendChild(note, nullptr);
                 clockless = clockless || !tokens.empty();
-            } else {
-                ASSERT_TRUE(track.Add(note, nullptr));
+            } else if (placing == 1) {
+                note.setProperty(ScoreIds::Clock, -480 * (1 + random.nextInt(3)), nullptr);
+                early = early || !tokens.empty();
+            } else if (placing == 2) {
+                note.setProperty(ScoreIds::Clock, 480 * random.nextInt(count), nullptr);
+                unordered = true;
             }
+            if (placing <= 2)
+                track.tree.appendChild(note, nullptr);
+            else
+                ASSERT_TRUE(track.Add(note, nullptr));
         }
+        // Without labels the cut has no segments, and no note is found.
+        if (round % 40 == 0) labels.clear();
         std::vector<PhonemeSegment> cut;
         if (!BuildPhonemeSegments(labels, track, cut)) continue;
         ++cutRounds;
         splitRounds += split ? 1 : 0;
         clocklessRounds += clockless ? 1 : 0;
+        earlyRounds += early ? 1 : 0;
+        unorderedRounds += unordered ? 1 : 0;
         std::vector<int> asked;
         for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
         for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
@@ -236,6 +250,8 @@ TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
     EXPECT_GT(cutRounds, 200);
     EXPECT_GT(splitRounds, 40);
     EXPECT_GT(clocklessRounds, 40);
+    EXPECT_GT(earlyRounds, 40);
+    EXPECT_GT(unorderedRounds, 40);
     EXPECT_GT(found, 1000);
     EXPECT_GT(missed, 300);
 }
