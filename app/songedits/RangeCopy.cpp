@@ -22,6 +22,7 @@
 #include "app/songedits/RangeEvents.h"
 #include "app/songedits/RangeScoreEdits.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TrackLabels.h"
 
 namespace cantelo {
 
@@ -162,13 +163,7 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     if (s == e || s < 0 || e < 0 || !root.isValid()) return true;
     Score& score = track.GetScore();
     // The track's own labels and timing where it holds them, else copies.
-    std::vector<std::string> ownLabels;
-    const std::vector<std::string>* labels = track.HeldDurationLabels();
-    const uint64_t labelsRevision = labels != nullptr ? track.DurationLabelsRevision() : 0;
-    if (labels == nullptr) {
-        track.GetDurationLabels(ownLabels);
-        labels = &ownLabels;
-    }
+    const TrackLabels labels(track);
     std::vector<double> ownTiming;
     const std::vector<double>* timing = track.HeldDurationParameters(false);
     if (timing == nullptr) {
@@ -179,8 +174,7 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     KeptEditTiming* kept = track.GetKeptEditTiming();
     const std::vector<double>* ticks =
         kept != nullptr ? &kept->currentTicks.Convert(*score.tempoTrack, *timing) : nullptr;
-    const KeptEditTiming::Segments cut = kept != nullptr ? kept->CutStanding(score.noteTrack, labelsRevision) : nullptr;
-    CopySource source{track, score.noteTrack, *score.tempoTrack, *labels, *timing, ticks, cut.get()};
+    CopySource source{track, score.noteTrack, *score.tempoTrack, labels.Labels(), *timing, ticks, labels.Cut()};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);

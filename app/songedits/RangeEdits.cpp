@@ -17,7 +17,6 @@
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/CurveSnapshot.h"
 #include "app/songedits/ITrackAdjustments.h"
-#include "app/songedits/KeptEditTiming.h"
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/NoteRangeTrees.h"
 #include "app/songedits/ParameterSaveActions.h"
@@ -26,6 +25,7 @@
 #include "app/songedits/RangeScoreEdits.h"
 #include "app/songedits/ScoreFragmentClocks.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TrackLabels.h"
 
 namespace cantelo {
 
@@ -145,18 +145,8 @@ bool ChangeRanges(ITrackAdjustments& track, const std::vector<std::pair<int, int
     }
     std::vector<double> current;
     track.GetDurationParameters(current, false);
-    // The track's own labels where it holds them, with the cut it keeps of them.
-    std::vector<std::string> ownLabels;
-    const std::vector<std::string>* labels = track.HeldDurationLabels();
-    const uint64_t labelsRevision = labels != nullptr ? track.DurationLabelsRevision() : 0;
-    if (labels == nullptr) {
-        track.GetDurationLabels(ownLabels);
-        labels = &ownLabels;
-    }
-    const KeptEditTiming* keptTiming = track.GetKeptEditTiming();
-    const KeptEditTiming::Segments cut =
-        keptTiming != nullptr ? keptTiming->CutStanding(score.noteTrack, labelsRevision) : nullptr;
-    PlaceCopiedTiming(content, score, *labels, cut.get(), *analysed, current);
+    const TrackLabels labels(track);
+    PlaceCopiedTiming(content, score, labels.Labels(), labels.Cut(), *analysed, current);
     MergeCopiedCurves(content, curves);
     undoManager->perform(new DurationParameterChange(track, std::move(current), 0, false));
     PerformCurveSnapshot(track, *undoManager, curves);
