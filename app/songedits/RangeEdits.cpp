@@ -73,7 +73,8 @@ void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const
                 t = analysed[position];
             current[position] = t;
         };
-        double t = std::max(0.0, tempo.ClockToSeconds(RangeEvents::ClockOf(child)) + static_cast<double>(child[Offset]));
+        double t =
+            std::max(0.0, tempo.ClockToSeconds(RangeEvents::ClockOf(child)) + static_cast<double>(child[Offset]));
         if (first > 0) place(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1), t);
         size_t position = static_cast<size_t>(kTimingValuesPerPhoneme * first);
         for (const auto& data : child) {

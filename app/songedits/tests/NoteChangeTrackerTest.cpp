@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "app/common/ScoreIds.h"
+#include "app/document/tests/TrackTestSupport.h"
 #include "app/songedits/ParameterSaveActions.h"
 
 namespace cantelo {
 
 namespace {
-
-juce::ValueTree TrackOfNotes(int count) {
-    juce::ValueTree track("NoteTrack");
-    for (int n = 0; n < count; ++n) {
-        juce::ValueTree note("Note");
-        note.setProperty(ScoreIds::Clock, 480 * n, nullptr);
-        track.appendChild(note, nullptr);
-    }
-    return track;
-}
 
 juce::ValueTree NoteAt(int clock) {
     juce::ValueTree note("Note");
