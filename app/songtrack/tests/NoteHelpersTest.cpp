@@ -144,6 +144,24 @@ bool SearchedFromTheFirstNote(const NoteTrack& notes, int noteIndex, const std::
     return true;
 }
 
+// Asks the walk of a track of `count` notes for notes rising with repeats and skips,
+// then some going back, and some out of range: each answer is the search's of that note.
+void ExpectWalkFindsWhatTheSearchFinds(NotePhonemeWalk& walk, const NoteTrack& track, int count,
+                                       const std::vector<std::string>& labels, juce::Random& random, int round,
+                                       int& found, int& missed) {
+    std::vector<int> asked;
+    for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
+    for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
+    for (const int n : asked) {
+        int first = -7, phonemeCount = -7, expectedFirst = -7, expectedCount = -7;
+        const bool expected = SearchedFromTheFirstNote(track, n, labels, expectedFirst, expectedCount);
+        ASSERT_EQ(walk.Find(n, first, phonemeCount), expected) << "round " << round << " note " << n;
+        EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
+        EXPECT_EQ(phonemeCount, expectedCount) << "round " << round << " note " << n;
+        ++(expected ? found : missed);
+    }
+}
+
 }  // namespace
 
 TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
@@ -161,19 +179,9 @@ TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
                 phonemes += juce::String(phonemes.isEmpty() ? "" : ",") + kWalkPhonemes[random.nextInt(4)];
             ASSERT_TRUE(track.Add(NoteWithPhonemes(n * 480, 480, random.nextInt(8) == 0 ? "" : phonemes), nullptr));
         }
-        // Rising with repeats and skips, then some going back, and some out of range.
-        std::vector<int> asked;
-        for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
-        for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
         NotePhonemeWalk walk(track, labels);
-        for (const int n : asked) {
-            int first = -7, count1 = -7, expectedFirst = -7, expectedCount = -7;
-            const bool expected = SearchedFromTheFirstNote(track, n, labels, expectedFirst, expectedCount);
-            ASSERT_EQ(walk.Find(n, first, count1), expected) << "round " << round << " note " << n;
-            EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
-            EXPECT_EQ(count1, expectedCount) << "round " << round << " note " << n;
-            ++(expected ? found : missed);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectWalkFindsWhatTheSearchFinds(walk, track, count, labels, random, round, found, missed));
     }
     EXPECT_GT(found, 100);
     EXPECT_GT(missed, 100);
@@ -234,18 +242,9 @@ TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
         clocklessRounds += clockless ? 1 : 0;
         earlyRounds += early ? 1 : 0;
         unorderedRounds += unordered ? 1 : 0;
-        std::vector<int> asked;
-        for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
-        for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
         NotePhonemeWalk walk(track, labels, &cut);
-        for (const int n : asked) {
-            int first = -7, count1 = -7, expectedFirst = -7, expectedCount = -7;
-            const bool expected = SearchedFromTheFirstNote(track, n, labels, expectedFirst, expectedCount);
-            ASSERT_EQ(walk.Find(n, first, count1), expected) << "round " << round << " note " << n;
-            EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
-            EXPECT_EQ(count1, expectedCount) << "round " << round << " note " << n;
-            ++(expected ? found : missed);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectWalkFindsWhatTheSearchFinds(walk, track, count, labels, random, round, found, missed));
     }
     EXPECT_GT(cutRounds, 200);
     EXPECT_GT(splitRounds, 40);
