@@ -36,7 +36,8 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
 // notes each of whose segments holds its tokens as one run of labels (the cut, unlike the
 // match, lets other labels come between them) and that each have a Clock (the cut reads a
 // missing one as 0, the match skips the note). From the first note that does not, it
-// matches on from where the cut left off.
+// matches on from where the cut left off, and a walk started again starts there. The cut
+// too must outlive the walk unchanged.
 class NotePhonemeWalk {
 public:
     NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels) : notes(notes), labels(labels) {}
