@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/common/ScoreIds.h"
-#include "app/document/Score.h"
-#include "app/document/TempoTrack.h"
-#include "app/songedits/CurveStores.h"
-#include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/KeptEditTiming.h"
+#include "app/songedits/tests/IdleTrack.h"
 
 namespace cantelo {
 
@@ -23,7 +18,7 @@ constexpr int kQuarter = 480;
 
 // A track of four notes whose labels, their revision and the edit timing it keeps are
 // set by the test.
-class LabelledTrack : public ITrackAdjustments {
+class LabelledTrack : public IdleTrack {
 public:
     LabelledTrack() {
         for (int n = 0; n < 4; ++n) {
@@ -34,46 +29,16 @@ public:
         }
     }
 
-    bool RunScoreChange(const juce::String&, const std::function<bool()>&) override { return false; }
-    bool RunMarkChange(const juce::String&, bool, const std::function<bool()>&) override { return false; }
-    void RestartRendering() override {}
-    Score& GetScore() override { return score; }
-    TempoTrack& GetTempoTrack() const override { return *tempo; }
-    juce::UndoManager& GetUndoManager() override { return undoManager; }
-    bool IsEditable() const override { return true; }
-    bool SyncScoreToEngine() override { return false; }
-    void ClearAnalysedLengthKnown() override {}
-    void GetDurationParameters(std::vector<double>& out, bool) override { out.clear(); }
     void GetDurationLabels(std::vector<std::string>& out) const override { out = labels; }
     const std::vector<std::string>* HeldDurationLabels() const override { return holdsLabels ? &labels : nullptr; }
     uint64_t DurationLabelsRevision() const override { return revision; }
     KeptEditTiming* GetKeptEditTiming() override { return keepsTiming ? &kept : nullptr; }
-    bool SetDurationParametersFromTree(const std::vector<double>&) override { return false; }
-    bool RestoreDurationParameters(const std::vector<double>&) override { return false; }
-    std::vector<double>* GetCurveStore(int) override { return nullptr; }
-    CurveStores& GetCurveStores() override { return stores; }
-    int GetFrameCount() override { return 0; }
-    void FitCurveStore(int) override {}
-    void GetFrameParameters(int, std::vector<double>& out, bool, int, int, bool) override { out.clear(); }
-    bool SendFrameParameterToEngine(int) override { return false; }
-    void BeginScoreReplace() override {}
-    void EndScoreReplace() override {}
 
-    Score score{nullptr, nullptr, nullptr};
     std::vector<std::string> labels{"pau", "k", "a", "k", "a", "k", "a", "k", "a", "pau"};
     uint64_t revision = 0;
     bool holdsLabels = true;
     bool keepsTiming = true;
     KeptEditTiming kept{score.noteTrack.tree};
-
-protected:
-    void OpenEdit() const override {}
-    void CloseEdit() const override {}
-
-private:
-    std::unique_ptr<TempoTrack> tempo = std::make_unique<TempoTrack>();
-    juce::UndoManager undoManager;
-    CurveStores stores;
 };
 
 }  // namespace
