@@ -2,32 +2,9 @@
 
 #include <algorithm>
 
-#include "app/common/ScoreIds.h"
 #include "app/document/ChildSearch.h"
 
 namespace cantelo {
-
-namespace {
-
-// The index of a note of the track: searched for outward from where its start puts it
-// among notes in time order, so that a track in order finds it at once. Any order finds
-// it, a note being a child of its track only once.
-int IndexOfNote(const juce::ValueTree& track, const juce::ValueTree& note) {
-    if (note.getParent() != track) return -1;
-    const int clock = note[ScoreIds::Clock];
-    int low = 0;
-    int high = track.getNumChildren();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (static_cast<int>(track.getChild(middle)[ScoreIds::Clock]) < clock)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return FindChildOutwardFrom(track, note, low);
-}
-
-}  // namespace
 
 ChangedNotes::ChangedNotes(juce::ValueTree& noteTrackTree) : tree(noteTrackTree) {
     tree.addListener(this);
@@ -54,7 +31,7 @@ void ChangedNotes::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree&
     if (parent == tree && !ignoring && !all) {
         // A load appends its notes: the last child is found without a search.
         const int last = parent.getNumChildren() - 1;
-        const int index = parent.getChild(last) == child ? last : parent.indexOf(child);
+        const int index = parent.getChild(last) == child ? last : FindChildInTimeOrder(parent, child);
         if (index >= 0) Moved(static_cast<size_t>(index), static_cast<size_t>(last - index));
     }
     Changed(child);
@@ -80,7 +57,7 @@ ChangedNotes::SameEnds ChangedNotes::SameAtEnds() const {
     const int count = tree.getNumChildren();
     SameEnds same{std::min(movedAt, static_cast<size_t>(count)), std::min(behindMoved, static_cast<size_t>(count))};
     for (const juce::ValueTree& note : notes) {
-        const int index = IndexOfNote(tree, note);
+        const int index = FindChildInTimeOrder(tree, note);
         if (index < 0) continue;
         same.start = std::min(same.start, static_cast<size_t>(index));
         same.end = std::min(same.end, static_cast<size_t>(count - 1 - index));

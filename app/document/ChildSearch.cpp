@@ -1,5 +1,8 @@
 #include "app/document/ChildSearch.h"
 
+#include "app/common/SafeVarConversions.h"
+#include "app/common/ScoreIds.h"
+
 namespace cantelo {
 
 int FindChildOutwardFrom(const juce::ValueTree& parent, const juce::ValueTree& child, int from) {
@@ -10,6 +13,21 @@ int FindChildOutwardFrom(const juce::ValueTree& parent, const juce::ValueTree& c
         if (from - step - 1 >= 0 && parent.getChild(from - step - 1) == child) return from - step - 1;
     }
     return -1;
+}
+
+int FindChildInTimeOrder(const juce::ValueTree& parent, const juce::ValueTree& child) {
+    if (child.getParent() != parent) return -1;
+    const int clock = ToIntSafely(child[ScoreIds::Clock]);
+    int low = 0;
+    int high = parent.getNumChildren();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (ToIntSafely(parent.getChild(middle)[ScoreIds::Clock]) < clock)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return FindChildOutwardFrom(parent, child, low);
 }
 
 }  // namespace cantelo

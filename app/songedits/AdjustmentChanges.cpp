@@ -22,9 +22,9 @@ int64_t ChangeBytes(size_t count) {
 
 }  // namespace
 
-DurationParameterChange::DurationParameterChange(ITrackAdjustments& trackToUse, const std::vector<double>& values,
+DurationParameterChange::DurationParameterChange(ITrackAdjustments& trackToUse, std::vector<double> values,
                                                  int startIndex, bool withFrameSaving)
-    : track(trackToUse), start(startIndex), before(track.SharedDurationParameters()), newRun(values) {
+    : track(trackToUse), start(startIndex), before(track.SharedDurationParameters()), newRun(std::move(values)) {
     if (before == nullptr) {
         auto copied = std::make_shared<std::vector<double>>();
         track.GetDurationParameters(*copied, false);
@@ -63,13 +63,19 @@ bool DurationParameterChange::undo() {
 
 bool DurationParameterChange::Apply(const std::vector<double>& run, int64_t from, bool performing, bool restoring) {
     const ITrackAdjustments::EditBracket edit(track);
+    // A run over the whole list is the list written, without a copy of the list it replaces.
+    const std::vector<double>* held = track.HeldDurationParameters(false);
+    const bool whole = held != nullptr && from == 0 && run.size() == held->size();
     std::vector<double> timing;
-    track.GetDurationParameters(timing, false);
-    for (size_t i = 0; i < run.size(); ++i) {
-        const int64_t at = from + static_cast<int64_t>(i);
-        if (at >= 0 && static_cast<size_t>(at) < timing.size()) timing[static_cast<size_t>(at)] = run[i];
+    if (!whole) {
+        track.GetDurationParameters(timing, false);
+        for (size_t i = 0; i < run.size(); ++i) {
+            const int64_t at = from + static_cast<int64_t>(i);
+            if (at >= 0 && static_cast<size_t>(at) < timing.size()) timing[static_cast<size_t>(at)] = run[i];
+        }
     }
-    if (!(restoring ? track.RestoreDurationParameters(timing) : track.SetDurationParametersFromTree(timing)))
+    const std::vector<double>& written = whole ? run : timing;
+    if (!(restoring ? track.RestoreDurationParameters(written) : track.SetDurationParametersFromTree(written)))
         return false;
     for (const auto& save : frameSaves)
         if (!(performing ? save->perform() : save->undo())) return false;

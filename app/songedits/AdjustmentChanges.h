@@ -18,8 +18,7 @@ class ITrackAdjustments;
 // keeping neighbours apart may have moved values outside the run.
 class DurationParameterChange : public juce::UndoableAction {
 public:
-    DurationParameterChange(ITrackAdjustments& track, const std::vector<double>& newValues, int start,
-                            bool withFrameSaving);
+    DurationParameterChange(ITrackAdjustments& track, std::vector<double> newValues, int start, bool withFrameSaving);
     ~DurationParameterChange() override;
     bool perform() override { return Apply(newRun, start, true); }
     bool undo() override;

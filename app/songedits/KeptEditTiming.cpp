@@ -191,6 +191,12 @@ bool KeptCarriedDefaults::TimesChange(const std::vector<double>& times, TimingLi
     return true;
 }
 
+KeptEditTiming::Segments KeptEditTiming::CutStanding(const NoteTrack& notes, uint64_t labelsRevision) const {
+    const bool standing = held && segments != nullptr && labelsRevision != 0 && labelsRevision == keptLabelsRevision &&
+                          notes.tree == changes.Tree() && !changes.Any();
+    return standing ? segments : nullptr;
+}
+
 void KeptEditTiming::Forget() {
     held = false;
     keptLabels.clear();

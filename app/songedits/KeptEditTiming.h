@@ -122,6 +122,9 @@ public:
     bool LabelBytesOf(const Segments& cut, int64_t& bytes) const;
     // The revision of the labels the last cut read (0: not known).
     uint64_t CutLabelsRevision() const { return keptLabelsRevision; }
+    // The last cut, where it is the cut of the labels of revision labelsRevision (not 0)
+    // by the notes as they stand, no note having changed since it; else null.
+    Segments CutStanding(const NoteTrack& notes, uint64_t labelsRevision) const;
     void Forget();
 
     KeptTicks defaultTicks;

@@ -69,11 +69,53 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
     return NotePhonemeWalk(notes, labels).Find(noteIndex, first, count);
 }
 
+namespace {
+
+constexpr int kValuesPerLabel = 5;
+
+}  // namespace
+
+void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
+    while (!trustEnded && trusted <= noteIndex) {
+        while (nextSegment < cut->size() && (*cut)[nextSegment].gap) ++nextSegment;
+        const bool hasSegment = nextSegment < cut->size() && (*cut)[nextSegment].noteIndex == trusted;
+        if (!hasSegment) {
+            // The cut skips a note before the song's start or without phonemes, and so does the match.
+            segmentOfNote.push_back(-1);
+            ++trusted;
+            continue;
+        }
+        const PhonemeSegment& segment = (*cut)[nextSegment];
+        const bool oneRun = segment.end - segment.first == kValuesPerLabel * static_cast<int>(segment.phonemes.size());
+        // A segment starts at its note's Clock, read as 0 where the note has none: only a
+        // note at 0 is looked at.
+        if (!oneRun || (segment.start == 0 && !notes.tree.getChild(trusted).hasProperty(ScoreIds::Clock))) {
+            trustEnded = true;
+            return;
+        }
+        segmentOfNote.push_back(static_cast<int>(nextSegment));
+        trustedFrom = static_cast<size_t>(segment.end / kValuesPerLabel);
+        ++nextSegment;
+        ++trusted;
+    }
+}
+
 bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
     if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
-    if (noteIndex < next - 1) {
-        next = 0;
-        from = 0;
+    if (cut != nullptr) {
+        TrustCutUpTo(noteIndex);
+        if (noteIndex < trusted) {
+            const int at = segmentOfNote[static_cast<size_t>(noteIndex)];
+            if (at < 0) return false;
+            const PhonemeSegment& segment = (*cut)[static_cast<size_t>(at)];
+            first = segment.first / kValuesPerLabel;
+            count = static_cast<int>(segment.phonemes.size());
+            return true;
+        }
+    }
+    if (noteIndex < next - 1 || next < trusted) {
+        next = trusted;
+        from = trustedFrom;
         lastFound = false;
     }
     while (next <= noteIndex) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/songedits/PhonemeSegments.h"
+
 namespace cantelo {
 
 class NoteTrack;
@@ -28,14 +30,36 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
 // cost one match each, however many notes come before them. A note before the last one
 // asked for starts the walk again from the first note. Notes and labels must outlive it
 // unchanged.
+//
+// Given the cut of the same labels by the same notes (as BuildPhonemeSegments cuts them),
+// the walk reads its answers from the cut instead, as far as the two must agree: over the
+// notes each of whose segments holds its tokens as one run of labels (the cut, unlike the
+// match, lets other labels come between them) and that each have a Clock (the cut reads a
+// missing one as 0, the match skips the note). From the first note that does not, it
+// matches on from where the cut left off, and a walk started again starts there. The cut
+// too must outlive the walk unchanged.
 class NotePhonemeWalk {
 public:
     NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels) : notes(notes), labels(labels) {}
+    NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels,
+                    const std::vector<PhonemeSegment>* cut)
+        : notes(notes), labels(labels), cut(cut) {}
     bool Find(int noteIndex, int& first, int& count);
 
 private:
+    // Takes the cut's notes up to noteIndex into the trusted start where they agree.
+    void TrustCutUpTo(int noteIndex);
+
     const NoteTrack& notes;
     const std::vector<std::string>& labels;
+    const std::vector<PhonemeSegment>* cut = nullptr;
+    // Of the notes before `trusted`, the cut's segment of each (-1: none), and the label
+    // after the last of them; the segment of the cut to look at next.
+    std::vector<int> segmentOfNote;
+    int trusted = 0;
+    size_t trustedFrom = 0;
+    size_t nextSegment = 0;
+    bool trustEnded = false;
     // The note the walk matches next, and the label its search starts from.
     int next = 0;
     size_t from = 0;

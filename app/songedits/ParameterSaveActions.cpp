@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/document/ChildSearch.h"
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/Score.h"
 #include "app/songedits/CurveSegments.h"
@@ -107,7 +108,7 @@ NoteOrigins DurationParameterSave::NoteChangeTracker::TakeOrigins() {
 void DurationParameterSave::NoteChangeTracker::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
     // A load appends its notes: the last child is found without a search.
     const int last = parent.getNumChildren() - 1;
-    const int index = parent.getChild(last) == child ? last : parent.indexOf(child);
+    const int index = parent.getChild(last) == child ? last : FindChildInTimeOrder(parent, child);
     if (index >= 0) origins.Added(static_cast<size_t>(index));
 }
 

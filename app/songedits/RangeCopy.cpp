@@ -22,6 +22,7 @@
 #include "app/songedits/RangeEvents.h"
 #include "app/songedits/RangeScoreEdits.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TrackLabels.h"
 
 namespace cantelo {
 
@@ -53,6 +54,8 @@ struct CopySource {
     const std::vector<double>& timing;
     // The timing's ticks, value for value, where the track keeps them (else null).
     const std::vector<double>* ticks;
+    // The labels cut by the notes, where the track keeps the cut of these labels (else null).
+    const std::vector<PhonemeSegment>* cut;
 
     int TickOf(size_t index) const {
         return ticks != nullptr ? static_cast<int>((*ticks)[index]) : tempo.SecondsToClock(timing[index]);
@@ -67,11 +70,11 @@ std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce:
     int w = s;
     int a = e;
     const std::vector<double>& timing = source.timing;
-    NotePhonemeWalk walk(source.notes, source.labels);
+    NotePhonemeWalk walk(source.notes, source.labels, source.cut);
     for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
         const juce::ValueTree note = source.notes.tree.getChild(i);
         const int start = ClockOf(note);
-        const int end = EndOf(note);
+        const int end = EndOf(note, start);
         const bool inside = start >= s && end <= e;
         if (inside) root.appendChild(note.createCopy(), nullptr);
         int first = 0;
@@ -160,12 +163,7 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     if (s == e || s < 0 || e < 0 || !root.isValid()) return true;
     Score& score = track.GetScore();
     // The track's own labels and timing where it holds them, else copies.
-    std::vector<std::string> ownLabels;
-    const std::vector<std::string>* labels = track.HeldDurationLabels();
-    if (labels == nullptr) {
-        track.GetDurationLabels(ownLabels);
-        labels = &ownLabels;
-    }
+    const TrackLabels labels(track);
     std::vector<double> ownTiming;
     const std::vector<double>* timing = track.HeldDurationParameters(false);
     if (timing == nullptr) {
@@ -176,7 +174,7 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     KeptEditTiming* kept = track.GetKeptEditTiming();
     const std::vector<double>* ticks =
         kept != nullptr ? &kept->currentTicks.Convert(*score.tempoTrack, *timing) : nullptr;
-    CopySource source{track, score.noteTrack, *score.tempoTrack, *labels, *timing, ticks};
+    CopySource source{track, score.noteTrack, *score.tempoTrack, labels.Labels(), *timing, ticks, labels.Cut()};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);

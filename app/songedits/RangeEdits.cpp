@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/common/CommonUtilities.h"
 #include "app/common/LanguageConstants.h"
@@ -24,6 +25,7 @@
 #include "app/songedits/RangeScoreEdits.h"
 #include "app/songedits/ScoreFragmentClocks.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/TrackLabels.h"
 
 namespace cantelo {
 
@@ -53,10 +55,11 @@ void ClearCurveRanges(CurveSnapshot& curves, const std::vector<TickRange>& curve
 // The copied phoneme timing, placed relative to each note's new start; values within
 // 5 ms of the analysed ones take those.
 void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const std::vector<std::string>& labels,
-                       const std::vector<double>& analysed, std::vector<double>& current) {
+                       const std::vector<PhonemeSegment>* cut, const std::vector<double>& analysed,
+                       std::vector<double>& current) {
     const NoteTrack& notes = score.noteTrack;
     const TempoTrack& tempo = *score.tempoTrack;
-    NotePhonemeWalk walk(notes, labels);
+    NotePhonemeWalk walk(notes, labels, cut);
     for (const auto& child : content) {
         if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
         int noteIndex = -1;
@@ -70,7 +73,8 @@ void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const
                 t = analysed[position];
             current[position] = t;
         };
-        double t = std::max(0.0, tempo.ClockToSeconds(RangeEvents::ClockOf(child)) + static_cast<double>(child[Offset]));
+        double t =
+            std::max(0.0, tempo.ClockToSeconds(RangeEvents::ClockOf(child)) + static_cast<double>(child[Offset]));
         if (first > 0) place(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1), t);
         size_t position = static_cast<size_t>(kTimingValuesPerPhoneme * first);
         for (const auto& data : child) {
@@ -133,15 +137,19 @@ bool ChangeRanges(ITrackAdjustments& track, const std::vector<std::pair<int, int
             if (child.hasType(ScoreIds::Note)) score.noteTrack.Add(child.createCopy(), undoManager);
     });
 
-    std::vector<double> analysed;
+    // The analysed timing as the track holds it, else a copy.
+    std::vector<double> ownAnalysed;
+    const std::vector<double>* analysed = track.HeldDurationParameters(true);
+    if (analysed == nullptr) {
+        track.GetDurationParameters(ownAnalysed, true);
+        analysed = &ownAnalysed;
+    }
     std::vector<double> current;
-    std::vector<std::string> labels;
-    track.GetDurationParameters(analysed, true);
     track.GetDurationParameters(current, false);
-    track.GetDurationLabels(labels);
-    PlaceCopiedTiming(content, score, labels, analysed, current);
+    const TrackLabels labels(track);
+    PlaceCopiedTiming(content, score, labels.Labels(), labels.Cut(), *analysed, current);
     MergeCopiedCurves(content, curves);
-    undoManager->perform(new DurationParameterChange(track, current, 0, false));
+    undoManager->perform(new DurationParameterChange(track, std::move(current), 0, false));
     PerformCurveSnapshot(track, *undoManager, curves);
     return true;
 }

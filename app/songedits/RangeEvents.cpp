@@ -16,8 +16,12 @@ int ClockOf(const juce::ValueTree& event) {
 }
 
 int EndOf(const juce::ValueTree& note) {
+    return EndOf(note, ClockOf(note));
+}
+
+int EndOf(const juce::ValueTree& note, int clock) {
     return static_cast<int>(
-        std::min<int64_t>(int64_t{ClockOf(note)} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
+        std::min<int64_t>(int64_t{clock} + std::max(ToIntSafely(note[ScoreIds::Duration]), 0), INT32_MAX));
 }
 
 bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,

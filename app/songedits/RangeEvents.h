@@ -19,6 +19,8 @@ int ClockOf(const juce::ValueTree& event);
 // The tick where a note ends: a negative duration counts as 0, and an end beyond what an
 // int holds is cut to INT32_MAX.
 int EndOf(const juce::ValueTree& note);
+// The same of a note whose ClockOf is `clock`, read already.
+int EndOf(const juce::ValueTree& note, int clock);
 // Whether the mark in force at the mark's clock is missing or differs from it in any of
 // the properties.
 bool DiffersFromMarkInForce(const EventTrack& track, const juce::ValueTree& mark,

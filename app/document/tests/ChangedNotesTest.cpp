@@ -6,22 +6,9 @@
 #include <vector>
 
 #include "app/common/ScoreIds.h"
+#include "app/document/tests/TrackTestSupport.h"
 
 namespace cantelo {
-
-namespace {
-
-juce::ValueTree TrackOfNotes(int count) {
-    juce::ValueTree track("NoteTrack");
-    for (int n = 0; n < count; ++n) {
-        juce::ValueTree note("Note");
-        note.setProperty(ScoreIds::Clock, 480 * n, nullptr);
-        track.appendChild(note, nullptr);
-    }
-    return track;
-}
-
-}  // namespace
 
 // The record keeps up to its limit of distinct notes: a note changed many times (a drag
 // sets its properties again and again) is one of them.

@@ -33,6 +33,17 @@ inline std::vector<NoteSpan> SpansOf(const juce::ValueTree& trackTree) {
     return spans;
 }
 
+// A bare track tree of `count` notes a quarter apart from 0, holding only their Clock.
+inline juce::ValueTree TrackOfNotes(int count) {
+    juce::ValueTree track("NoteTrack");
+    for (int n = 0; n < count; ++n) {
+        juce::ValueTree note("Note");
+        note.setProperty(ScoreIds::Clock, 480 * n, nullptr);
+        track.appendChild(note, nullptr);
+    }
+    return track;
+}
+
 // Deep equality including the order of properties, which a saved song keeps.
 inline bool IdenticalTrees(const juce::ValueTree& a, const juce::ValueTree& b) {
     return a.toXmlString() == b.toXmlString();

@@ -2,21 +2,18 @@
 // their saved forms, with no engine.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/document/GlobalParameterTables.h"
-#include "app/document/Score.h"
 #include "app/document/TempoTrack.h"
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/CurveStores.h"
-#include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/ParameterTreeIds.h"
 #include "app/songedits/SameBitRuns.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "app/songedits/tests/IdleTrack.h"
 
 namespace cantelo {
 
@@ -98,7 +95,8 @@ TEST(CurveStoresTest, ASavedRunStartsAtTheCurvesFirstUserValue) {
         EncodeCurveSegment(cantelo::CurveKinds[1].controlPointId, {kUnset, kUnset, 5.1, kUnset, 5.3}, 0, -1), nullptr);
     const TempoTrack tempo;
     int first = -1;
-    EXPECT_EQ(CurveStores::SavedRun(param, cantelo::CurveKinds[1], tempo, first), (std::vector<double>{5.1, kUnset, 5.3}));
+    EXPECT_EQ(CurveStores::SavedRun(param, cantelo::CurveKinds[1], tempo, first),
+              (std::vector<double>{5.1, kUnset, 5.3}));
     EXPECT_EQ(first, 2);
     first = -1;
     EXPECT_TRUE(CurveStores::SavedRun(param, cantelo::CurveKinds[0], tempo, first).empty());  // not saved
@@ -113,45 +111,16 @@ TEST(CurveStoresTest, ASavedRunStartsAtTheCurvesFirstUserValue) {
 
 // A track whose curves are its stores, a song of frameCount grid steps, and a count of
 // the runs read through its overridable reading.
-class StoreTrack : public ITrackAdjustments {
+class StoreTrack : public IdleTrack {
 public:
-    bool RunScoreChange(const juce::String&, const std::function<bool()>&) override { return false; }
-    bool RunMarkChange(const juce::String&, bool, const std::function<bool()>&) override { return false; }
-    void RestartRendering() override {}
-    Score& GetScore() override { return *score; }
-    TempoTrack& GetTempoTrack() const override { return *tempo; }
-    juce::UndoManager& GetUndoManager() override { return undoManager; }
-    bool IsEditable() const override { return true; }
-    bool SyncScoreToEngine() override { return false; }
-    void ClearAnalysedLengthKnown() override {}
-    void GetDurationParameters(std::vector<double>& out, bool) override { out.clear(); }
-    void GetDurationLabels(std::vector<std::string>& out) const override { out.clear(); }
-    bool SetDurationParametersFromTree(const std::vector<double>&) override { return false; }
-    bool RestoreDurationParameters(const std::vector<double>&) override { return false; }
-    std::vector<double>* GetCurveStore(int kind) override { return stores.Find(kind); }
-    CurveStores& GetCurveStores() override { return stores; }
     int GetFrameCount() override { return frameCount; }
-    void FitCurveStore(int) override {}
     void GetFrameParameters(int kind, std::vector<double>& out, bool, int first, int count, bool) override {
         runsRead.push_back({first, count});
         stores.ReadSteps(kind, frameCount, first, count, out);
     }
-    bool SendFrameParameterToEngine(int) override { return false; }
-    void BeginScoreReplace() override {}
-    void EndScoreReplace() override {}
 
-    CurveStores stores;
     int frameCount = 40;
     std::vector<std::pair<int, int>> runsRead;
-
-protected:
-    void OpenEdit() const override {}
-    void CloseEdit() const override {}
-
-private:
-    std::unique_ptr<TempoTrack> tempo = std::make_unique<TempoTrack>();
-    Score* score = nullptr;
-    juce::UndoManager undoManager;
 };
 
 TEST(CurveStoresTest, TheUserFramesOfAWholeCurveComeFromItsStoreAndOfAStretchThroughTheTracksReading) {

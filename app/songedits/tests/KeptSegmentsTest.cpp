@@ -366,4 +366,39 @@ TEST(KeptSegments, ACountChangeAnywhereBetweenTheCopiedEndsIsSeen) {
     }
 }
 
+TEST(KeptSegments, TheLastCutStandsOnlyForItsLabelsAndUnchangedNotes) {
+    constexpr uint64_t kCutRevision = 7;
+    enum class After { kNothing, kNoteChanged, kNoteAdded };
+    const struct {
+        const char* what;
+        After after;
+        uint64_t askedRevision;
+        bool otherNotes;
+        bool stands;
+    } cases[] = {
+        {"the labels and notes of the cut", After::kNothing, kCutRevision, false, true},
+        {"other labels", After::kNothing, kCutRevision + 1, false, false},
+        {"labels of no known revision", After::kNothing, 0, false, false},
+        {"a note changed since", After::kNoteChanged, kCutRevision, false, false},
+        {"a note added since", After::kNoteAdded, kCutRevision, false, false},
+        {"another note track", After::kNothing, kCutRevision, true, false},
+    };
+    for (const auto& c : cases) {
+        NoteTrack notes;
+        for (int n = 0; n < 4; ++n) ASSERT_TRUE(notes.Add(CutNote(n * kCutQuarter, "k,a"), nullptr));
+        KeptEditTiming kept(notes.tree);
+        EXPECT_EQ(kept.CutStanding(notes, kCutRevision), nullptr) << c.what << ": before any cut";
+        const std::vector<std::string> labels{"pau", "k", "a", "k", "a", "k", "a", "k", "a", "pau"};
+        const KeptEditTiming::Segments cut = kept.Cut(labels, notes, kCutRevision);
+        ASSERT_NE(cut, nullptr) << c.what;
+        if (c.after == After::kNoteChanged) notes.tree.getChild(2).setProperty(ScoreIds::Phoneme, "s,a", nullptr);
+        if (c.after == After::kNoteAdded) ASSERT_TRUE(notes.Add(CutNote(8 * kCutQuarter, "k,a"), nullptr));
+        NoteTrack other;
+        other.tree = notes.tree.createCopy();
+        const KeptEditTiming::Segments standing = kept.CutStanding(c.otherNotes ? other : notes, c.askedRevision);
+        EXPECT_EQ(standing != nullptr, c.stands) << c.what;
+        if (c.stands) EXPECT_EQ(standing, cut) << c.what;
+    }
+}
+
 }  // namespace cantelo

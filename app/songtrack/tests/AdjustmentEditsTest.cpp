@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "app/songedits/AdjustmentChanges.h"
 #include "app/songtrack/tests/SongTrackTestSupport.h"
 
 namespace cantelo {
@@ -138,6 +142,49 @@ TEST(AdjustmentEdits, TimingChangesAreOneStepAndKeepTheirSpacing) {
     ASSERT_TRUE(adjust.undo().undo());
     wrapper.GetDurationParameters(current, false);
     EXPECT_EQ(current, defaults);
+}
+
+TEST(AdjustmentEdits, ATimingChangeSetsTheTimingWithItsRunWrittenWhereItFalls) {
+    const struct {
+        const char* what;
+        int start;
+        int lengthPastTheList;  // the run's length less the list's
+    } cases[] = {
+        {"the whole list", 0, 0},
+        {"all but the last value", 0, -1},
+        {"a few values inside", 3, -12},
+        {"as long as the list, from the second value", 1, 0},
+        {"as long as the list, from before its start", -1, 0},
+        {"longer than the list", 0, 2},
+    };
+    for (const auto& c : cases) {
+        AdjustTrack changed;
+        AdjustTrack set;
+        std::vector<double> defaults;
+        changed.track.wrapper.GetDurationParameters(defaults, true);
+        ASSERT_GT(defaults.size(), 12u) << c.what;
+        const auto length = static_cast<int64_t>(defaults.size()) + c.lengthPastTheList;
+        std::vector<double> run;
+        std::vector<double> written = defaults;
+        for (int64_t i = 0; i < length; ++i) {
+            const int64_t at = c.start + i;
+            const double base =
+                at >= 0 && at < static_cast<int64_t>(defaults.size()) ? defaults[static_cast<size_t>(at)] : 0.0;
+            run.push_back(base + 0.02 + 0.005 * static_cast<double>(i % 3));
+            if (at >= 0 && at < static_cast<int64_t>(written.size())) written[static_cast<size_t>(at)] = run.back();
+        }
+        ASSERT_TRUE(changed.undo().perform(new DurationParameterChange(changed.track.wrapper, run, c.start, false)))
+            << c.what;
+        ASSERT_TRUE(set.track.wrapper.SetDurationParametersFromTree(written)) << c.what;
+        std::vector<double> fromChange, fromSet;
+        changed.track.wrapper.GetDurationParameters(fromChange, false);
+        set.track.wrapper.GetDurationParameters(fromSet, false);
+        EXPECT_EQ(fromChange, fromSet) << c.what;
+        EXPECT_NE(fromChange, defaults) << c.what;
+        ASSERT_TRUE(changed.undo().undo()) << c.what;
+        changed.track.wrapper.GetDurationParameters(fromChange, false);
+        EXPECT_EQ(fromChange, defaults) << c.what << ": undone";
+    }
 }
 
 TEST(AdjustmentEdits, VowelsAlignToTheirNotesStartsInTheRange) {

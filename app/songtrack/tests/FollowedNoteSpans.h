@@ -122,7 +122,7 @@ private:
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override {
         if (parent != followed) return Changed(parent);
         if (whole) return;
-        const int index = followed.indexOf(child);
+        const int index = FindChildInTimeOrder(followed, child);
         if (index < 0 || static_cast<size_t>(index) > spans.size()) {
             whole = true;
             return;

@@ -144,6 +144,24 @@ bool SearchedFromTheFirstNote(const NoteTrack& notes, int noteIndex, const std::
     return true;
 }
 
+// Asks the walk of a track of `count` notes for notes rising with repeats and skips,
+// then some going back, and some out of range: each answer is the search's of that note.
+void ExpectWalkFindsWhatTheSearchFinds(NotePhonemeWalk& walk, const NoteTrack& track, int count,
+                                       const std::vector<std::string>& labels, juce::Random& random, int round,
+                                       int& found, int& missed) {
+    std::vector<int> asked;
+    for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
+    for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
+    for (const int n : asked) {
+        int first = -7, phonemeCount = -7, expectedFirst = -7, expectedCount = -7;
+        const bool expected = SearchedFromTheFirstNote(track, n, labels, expectedFirst, expectedCount);
+        ASSERT_EQ(walk.Find(n, first, phonemeCount), expected) << "round " << round << " note " << n;
+        EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
+        EXPECT_EQ(phonemeCount, expectedCount) << "round " << round << " note " << n;
+        ++(expected ? found : missed);
+    }
+}
+
 }  // namespace
 
 TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
@@ -161,22 +179,80 @@ TEST(NotePhonemeWalk, FindsWhatTheSearchOfEachNoteFinds) {
                 phonemes += juce::String(phonemes.isEmpty() ? "" : ",") + kWalkPhonemes[random.nextInt(4)];
             ASSERT_TRUE(track.Add(NoteWithPhonemes(n * 480, 480, random.nextInt(8) == 0 ? "" : phonemes), nullptr));
         }
-        // Rising with repeats and skips, then some going back, and some out of range.
-        std::vector<int> asked;
-        for (int n = -1; n <= count; n += random.nextInt(3)) asked.push_back(n);
-        for (int k = 0; k < 4; ++k) asked.push_back(random.nextInt(count + 2) - 1);
         NotePhonemeWalk walk(track, labels);
-        for (const int n : asked) {
-            int first = -7, count1 = -7, expectedFirst = -7, expectedCount = -7;
-            const bool expected = SearchedFromTheFirstNote(track, n, labels, expectedFirst, expectedCount);
-            ASSERT_EQ(walk.Find(n, first, count1), expected) << "round " << round << " note " << n;
-            EXPECT_EQ(first, expectedFirst) << "round " << round << " note " << n;
-            EXPECT_EQ(count1, expectedCount) << "round " << round << " note " << n;
-            ++(expected ? found : missed);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectWalkFindsWhatTheSearchFinds(walk, track, count, labels, random, round, found, missed));
     }
     EXPECT_GT(found, 100);
     EXPECT_GT(missed, 100);
+}
+
+TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
+    static const char* const kWalkPhonemes[] = {"a", "k", "s", "pau", "br"};
+    juce::Random random(9802);
+    int found = 0, missed = 0, splitRounds = 0, clocklessRounds = 0, earlyRounds = 0, unorderedRounds = 0;
+    int cutRounds = 0;
+    for (int round = 0; round < 400; ++round) {
+        // The labels are the notes' own tokens in order, now and then with a label between
+        // two of a note's tokens (the cut's segment then is no run of its tokens), one
+        // before a note (a gap) or a token left out (no cut).
+        std::vector<std::string> labels;
+        NoteTrack track;
+        const int count = 1 + random.nextInt(15);
+        bool split = false, clockless = false, early = false, unordered = false;
+        for (int n = 0; n < count; ++n) {
+            std::vector<std::string> tokens;
+            for (int t = random.nextInt(3); t >= 0; --t) tokens.push_back(kWalkPhonemes[random.nextInt(4)]);
+            if (random.nextInt(8) == 0) tokens.clear();
+            juce::String phonemes;
+            for (const auto& token : tokens) phonemes += juce::String(phonemes.isEmpty() ? "" : ",") + token;
+            if (random.nextInt(6) == 0) labels.push_back(kWalkPhonemes[4]);
+            for (size_t t = 0; t < tokens.size(); ++t) {
+                if (t > 0 && random.nextInt(10) == 0) {
+                    labels.push_back(kWalkPhonemes[random.nextInt(5)]);
+                    split = true;
+                }
+                if (random.nextInt(40) != 0) labels.push_back(tokens[t]);
+            }
+            juce::ValueTree note = NoteWithPhonemes(n * 480, 480, phonemes);
+            // Notes without a Clock, before the song's start or out of time order are put
+            // in as only a tree written in place holds them.
+            const int placing = random.nextInt(12);
+            if (placing == 0) {
+                note.removeProperty(ScoreIds::Clock, nullptr);
+                clockless = clockless || !tokens.empty();
+            } else if (placing == 1) {
+                note.setProperty(ScoreIds::Clock, -480 * (1 + random.nextInt(3)), nullptr);
+                early = early || !tokens.empty();
+            } else if (placing == 2) {
+                note.setProperty(ScoreIds::Clock, 480 * random.nextInt(count), nullptr);
+                unordered = true;
+            }
+            if (placing <= 2)
+                track.tree.appendChild(note, nullptr);
+            else
+                ASSERT_TRUE(track.Add(note, nullptr));
+        }
+        // Without labels the cut has no segments, and no note is found.
+        if (round % 40 == 0) labels.clear();
+        std::vector<PhonemeSegment> cut;
+        if (!BuildPhonemeSegments(labels, track, cut)) continue;
+        ++cutRounds;
+        splitRounds += split ? 1 : 0;
+        clocklessRounds += clockless ? 1 : 0;
+        earlyRounds += early ? 1 : 0;
+        unorderedRounds += unordered ? 1 : 0;
+        NotePhonemeWalk walk(track, labels, &cut);
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectWalkFindsWhatTheSearchFinds(walk, track, count, labels, random, round, found, missed));
+    }
+    EXPECT_GT(cutRounds, 200);
+    EXPECT_GT(splitRounds, 40);
+    EXPECT_GT(clocklessRounds, 40);
+    EXPECT_GT(earlyRounds, 40);
+    EXPECT_GT(unorderedRounds, 40);
+    EXPECT_GT(found, 1000);
+    EXPECT_GT(missed, 300);
 }
 
 namespace {
