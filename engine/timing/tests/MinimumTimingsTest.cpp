@@ -37,16 +37,16 @@ std::vector<uint64_t> RaisedStateByState(const MinimumTimingRules& rules, std::v
     return endFrames;
 }
 
-// Known end frames spread at random (long runs without any, tight pairs,
-// some that run backwards), or none.
-std::vector<uint64_t> RandomKnownFrames(std::mt19937& random, uint64_t states) {
+// Known end frames from firstFrame on, spread at random (long runs without
+// any, tight pairs, some that run backwards), or none.
+std::vector<uint64_t> RandomKnownFrames(std::mt19937& random, uint64_t states, uint64_t firstFrame) {
     std::vector<uint64_t> frames(states, kNone);
     const uint64_t chance = random() % 4 == 0 ? 0 : 1 + random() % 40;
     uint64_t frame = random() % 3;
     for (uint64_t& known : frames) {
         frame += random() % 4;
         if (chance == 0 || random() % 100 >= chance) continue;
-        known = random() % 6 == 0 ? random() % (frame + 1) : frame;
+        known = firstFrame + (random() % 6 == 0 ? random() % (frame + 1) : frame);
     }
     return frames;
 }
@@ -63,6 +63,7 @@ TEST(MinimumTimings, KnownEndFramesMoveExactlyAsFarAsTheStatesOrPhonemesBeforeTh
         bool firstIsShortSilence;
         bool lastIsShortSilence;
         uint64_t missingStates;  // end frames left off the list's end
+        uint64_t firstFrame = 0;
     };
     const Case cases[] = {
         {"every state keeps a frame", 5, 40, false, 0, false, false, 0},
@@ -77,6 +78,8 @@ TEST(MinimumTimings, KnownEndFramesMoveExactlyAsFarAsTheStatesOrPhonemesBeforeTh
         {"all of these at once", 3, 50, true, 2, true, true, 0},
         {"the list ends within a phoneme", 5, 30, false, 2, true, true, 3},
         {"the list ends a phoneme early", 4, 30, true, 0, false, true, 4},
+        {"frames that run past the largest one", 5, 40, false, 2, true, true, 0, kNone - 150},
+        {"frames that run past the largest one, phonemes keeping a frame", 3, 40, true, 0, false, true, 0, kNone - 60},
     };
     std::mt19937 random(20261221);
     for (const Case& c : cases) {
@@ -89,7 +92,7 @@ TEST(MinimumTimings, KnownEndFramesMoveExactlyAsFarAsTheStatesOrPhonemesBeforeTh
         rules.lastIsShortSilence = c.lastIsShortSilence;
         for (int trial = 0; trial < 300; ++trial) {
             const std::vector<uint64_t> known =
-                RandomKnownFrames(random, c.statesPerPhoneme * c.phonemes - c.missingStates);
+                RandomKnownFrames(random, c.statesPerPhoneme * c.phonemes - c.missingStates, c.firstFrame);
             std::vector<uint64_t> raised = known;
             EnforceMinimumTimings(rules, raised);
             ASSERT_EQ(RaisedStateByState(rules, known), raised) << c.what << ", trial " << trial;
