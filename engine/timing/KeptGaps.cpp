@@ -1,5 +1,6 @@
 #include "engine/timing/KeptGaps.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/timing/ITimingDecider.h"
@@ -74,6 +75,13 @@ bool KeptGaps::CopyGap(const Decision& last, uint64_t from, uint64_t to, uint64_
     }
     const uint64_t start = endFrames[from];
     const uint64_t lastStart = last.frames[lastFrom];
+    const auto lastFrames = last.frames.begin() + static_cast<std::ptrdiff_t>(lastFrom);
+    // Most gaps start where they started: their frames are the old ones as they stand.
+    if (start == lastStart) {
+        std::copy(lastFrames + 1, lastFrames + static_cast<std::ptrdiff_t>(to - from + 1),
+                  endFrames.begin() + static_cast<std::ptrdiff_t>(from + 1));
+        return true;
+    }
     for (uint64_t k = 1; k <= to - from; ++k) endFrames[from + k] = last.frames[lastFrom + k] - lastStart + start;
     return true;
 }

@@ -6,18 +6,13 @@
 #include "engine/core/CalculateSeekPosition.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/labels/ILabel.h"
+#include "engine/timing/MinimumTimings.h"
 
 namespace nwsinger2 {
 
 namespace {
 
 constexpr uint64_t kNotDecided = ITimingDecider::kNotDecided;
-
-bool NoneKnown(const uint64_t* frames, uint64_t count) {
-    uint64_t all = kNotDecided;
-    for (uint64_t k = 0; k < count; ++k) all &= frames[k];
-    return all == kNotDecided;
-}
 
 }  // namespace
 
@@ -112,7 +107,16 @@ void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
             throw SynthesizerException("TimingDecider::Read() Failed to get parameters for overwriting.");
         }
         roomlessPhonemes_ = CountRoomlessPhonemes(endFrames_);
-        EnforceMinimumTimings(label, endFrames_);
+        MinimumTimingRules rules;
+        rules.statesPerPhoneme = statesPerPhoneme_;
+        rules.phonemes = label.GetSize();
+        rules.allowSkippingState = allowSkippingState_;
+        rules.roomlessPhonemes = roomlessPhonemes_;
+        if (shortenedSilence_ && rules.phonemes > 0) {
+            rules.firstIsShortSilence = IsSilence(label, 0);
+            rules.lastIsShortSilence = IsSilence(label, rules.phonemes - 1);
+        }
+        EnforceMinimumTimings(rules, endFrames_);
     } else {
         roomlessPhonemes_ = 0;
     }
@@ -214,36 +218,6 @@ uint64_t TimingDecider::CountRoomlessPhonemes(const std::vector<uint64_t>& endFr
         std::find_if(endFrames.begin(), endFrames.end(), [](uint64_t frame) { return frame != kNotDecided; });
     if (statesPerPhoneme_ == 0 || firstKnown == endFrames.end() || *firstKnown != 0) return 0;
     return static_cast<uint64_t>(firstKnown - endFrames.begin()) / statesPerPhoneme_ + 1;
-}
-
-// Raises every known end frame so that each state before it (or, where states
-// may be skipped, each phoneme) keeps at least one frame and known end frames
-// never run backwards. endFrames has no leading 0 here: entry i ends state i.
-void TimingDecider::EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const {
-    const uint64_t phonemes = label.GetSize();
-    const uint64_t n = statesPerPhoneme_;
-    uint64_t lowest = 0;
-    uint64_t i = 0;
-    for (uint64_t j = 0; j < phonemes && i < endFrames.size(); ++j) {
-        bool skipping = allowSkippingState_ || j < roomlessPhonemes_;
-        if (!skipping && shortenedSilence_ && (j == 0 || j + 1 == phonemes)) skipping = IsSilence(label, j);
-        const uint64_t atStart = lowest;
-        // A phoneme with no known end frame only counts its frames on.
-        if (n > 0 && endFrames.size() - i >= n && NoneKnown(&endFrames[i], n)) {
-            lowest += skipping ? 1 : n;
-            i += n;
-            continue;
-        }
-        for (uint64_t k = 1; k <= statesPerPhoneme_ && i < endFrames.size(); ++k, ++i) {
-            if (!skipping || (k == statesPerPhoneme_ && lowest == atStart)) ++lowest;
-            if (endFrames[i] == kNotDecided) continue;
-            if (endFrames[i] < lowest) {
-                endFrames[i] = lowest;
-            } else {
-                lowest = endFrames[i];
-            }
-        }
-    }
 }
 
 }  // namespace nwsinger2

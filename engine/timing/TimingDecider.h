@@ -52,7 +52,6 @@ private:
     bool IsEveryEndFrameKnown() const;
     bool DecideUpTo(uint64_t needed);
     bool FillGap(uint64_t from, uint64_t to, uint64_t target);
-    void EnforceMinimumTimings(const ILabel& label, std::vector<uint64_t>& endFrames) const;
     uint64_t CountRoomlessPhonemes(const std::vector<uint64_t>& endFrames) const;
     bool IsSilence(const ILabel& label, uint64_t phoneme) const;
 

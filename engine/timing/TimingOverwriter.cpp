@@ -29,13 +29,14 @@ bool TimingOverwriter::DecideTiming(uint64_t first, uint64_t count, std::vector<
         endFrames.assign(given, given + count);
         return true;
     }
-    endFrames.assign(count, kNotDecided);
     if (innerDecider_ != nullptr) {
         if (!innerDecider_->DecideTiming(first, count, endFrames)) return false;
         if (endFrames.size() > count) {
             throw std::logic_error("TimingOverwriter::DecideTiming() Size of state elapsed timing list is too large.");
         }
         endFrames.resize(count, kNotDecided);
+    } else {
+        endFrames.assign(count, kNotDecided);
     }
     if (first >= overwrites_.size()) return true;
     const uint64_t overlaid = std::min<uint64_t>(count, overwrites_.size() - first);

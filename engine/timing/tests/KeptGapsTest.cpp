@@ -189,6 +189,27 @@ TEST(KeptGaps, AnEditedSongFitsOnlyTheGapsTheEditReachesAndReadsAsAFreshDecision
     }
 }
 
+// Two known end frames a state apart, then the second let go and the next
+// one moved a frame earlier: the joined gap has the target the old second
+// gap had, but it holds a state more and is fitted anew.
+TEST(KeptGaps, AGapJoinedFromTwoIsNotTakenForTheOldSecondOfThemEvenWithItsTarget) {
+    GapSong pinned = MakeGapSong();
+    const uint64_t pin = 5 * kGapStates + kGapStates - 1;
+    const uint64_t nextPin = pin + kPhonemesPerGap * kGapStates;
+    ASSERT_NE(kNone, pinned.known[pin]);
+    ASSERT_NE(kNone, pinned.known[nextPin]);
+    pinned.known[pin + 1] = pinned.known[pin] + 1;
+    GapSong joined = pinned;
+    joined.known[pin + 1] = kNone;
+    joined.known[nextPin] -= 1;
+
+    GapChain kept(pinned);
+    kept.Decide(pinned);
+    const std::vector<uint64_t> frames = kept.Decide(joined);
+    GapChain fresh(joined);
+    EXPECT_EQ(fresh.Decide(joined), frames);
+}
+
 TEST(KeptGaps, ARunOfEditsAndAReadOfPartOfTheSongInBetweenKeepGivingAFreshDecision) {
     GapSong song = MakeGapSong();
     GapChain kept(song);

@@ -21,12 +21,12 @@ using namespace nwsinger2;
 using nwsinger2::testing::CountingDurations;
 using nwsinger2::testing::ErrorOf;
 using nwsinger2::testing::FixedDurations;
+using nwsinger2::testing::kNone;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
 using nwsinger2::testing::PhonemeNameOfTestLabel;
 using nwsinger2::testing::PlainLabel;
 using nwsinger2::testing::TimingTestLabel;
-using nwsinger2::testing::kNone;
 
 namespace {
 
@@ -36,14 +36,15 @@ using IndexRows = std::vector<Row>;
 // Every state's mean is its given frames, all with one variance: the decider
 // then stretches all states of a gap alike.
 struct Chain {
-    Chain(TimingTestLabel testLabel, uint64_t states, double mean, bool withOverwriter = true)
+    Chain(TimingTestLabel testLabel, uint64_t states, double mean, bool withOverwriter = true,
+          bool allowSkippingState = false)
         : label(std::move(testLabel)),
           source(MakeMatrix(std::vector<std::vector<double>>(label.GetSize(), Row2(states, mean))), &holder),
           durations(&source, &ratio, states, false),
           counting(&durations),
           inner(&holder),
           overwriter(&holder, &inner),
-          decider(&counting, states, false, withOverwriter ? &overwriter : nullptr),
+          decider(&counting, states, allowSkippingState, withOverwriter ? &overwriter : nullptr),
           states_(states) {
         holder.SetLabel(&label);
         ratio.SetRatios({1.0});
@@ -111,6 +112,38 @@ TEST(TimingDecider, FitsTheStatesBetweenTheUsersEndFrames) {
         Chain chain(PlainLabel(3), 2, 3);
         ASSERT_TRUE(chain.decider.Open()) << c.what;
         chain.Pin(c.pins);
+        EXPECT_EQ(c.rows, chain.Read(0, 3)) << c.what;
+    }
+}
+
+// Every state given frame 1: each end frame is raised as far as the states
+// or phonemes before it must last, which the decider's settings choose.
+TEST(TimingDecider, EndFramesGivenTooEarlyAreRaisedByTheSkippingAndSilenceSettings) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> phonemes;
+        bool allowSkippingState;
+        bool shortenedSilence;
+        IndexRows rows;
+    };
+    const Case cases[] = {
+        {"every state keeps a frame", {"sil", "a", "sil"}, false, false, {{0, 1, 2}, {2, 3, 4}, {4, 5, 6}}},
+        {"every phoneme keeps a frame", {"a", "a", "a"}, true, false, {{0, 1, 1}, {1, 1, 2}, {2, 2, 3}}},
+        {"an opening silence may be shortened", {"sil", "a", "a"}, false, true, {{0, 1, 1}, {1, 2, 3}, {3, 4, 5}}},
+        {"a closing silence may be shortened", {"a", "a", "sil"}, false, true, {{0, 1, 2}, {2, 3, 4}, {4, 4, 5}}},
+        {"silences within the song keep every state",
+         {"a", "sil", "a"},
+         false,
+         true,
+         {{0, 1, 2}, {2, 3, 4}, {4, 5, 6}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<TimingTestLabel::Entry> entries;
+        for (const char* name : c.phonemes) entries.push_back({name});
+        Chain chain(TimingTestLabel(entries), 2, 3, true, c.allowSkippingState);
+        if (c.shortenedSilence) chain.decider.EnableShortenedSilence(PhonemeNameOfTestLabel());
+        ASSERT_TRUE(chain.decider.Open()) << c.what;
+        chain.Pin({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
         EXPECT_EQ(c.rows, chain.Read(0, 3)) << c.what;
     }
 }

@@ -83,3 +83,32 @@ TEST(TimingOverwriter, EveryEndFrameOfTheSpanGivenIsTakenAsGivenWithoutAskingThe
         EXPECT_EQ(c.asked, inner.asked) << c.what;
     }
 }
+
+// The list a decision is written into holds the last one, longer or shorter.
+TEST(TimingOverwriter, TheListHandedInIsReplacedWhole) {
+    struct Case {
+        const char* what;
+        bool withInner;
+        std::vector<uint64_t> given;
+        std::vector<uint64_t> heldBefore;
+        std::vector<uint64_t> endFrames;
+    };
+    const Case cases[] = {
+        {"no inner decider, a longer list", false, {3}, {7, 8, 9, 10, 11}, {3, kNone, kNone}},
+        {"no inner decider, a shorter list", false, {}, {7}, {kNone, kNone, kNone}},
+        {"an inner decider, a longer list", true, {kNone, 4}, {7, 8, 9, 10, 11}, {100, 4, 102}},
+        {"an inner decider, a shorter list", true, {}, {7}, {100, 101, 102}},
+    };
+    for (const Case& c : cases) {
+        nwsinger2::testing::TimingTestLabel label = nwsinger2::testing::PlainLabel(1);
+        LabelHolder holder;
+        holder.SetLabel(&label);
+        NumberingDecider inner(&holder);
+        TimingOverwriter overwriter(&holder, c.withInner ? &inner : nullptr);
+        ASSERT_TRUE(overwriter.Open());
+        overwriter.SetOverwriteList(c.given);
+        std::vector<uint64_t> endFrames = c.heldBefore;
+        ASSERT_TRUE(overwriter.DecideTiming(0, 3, endFrames)) << c.what;
+        EXPECT_EQ(c.endFrames, endFrames) << c.what;
+    }
+}
