@@ -65,6 +65,15 @@ int PixelsApartWithin(const juce::Image& a, const juce::Image& b, const juce::Re
     return count;
 }
 
+// Puts the display's own pointer beside the window. What a component shows while the
+// mouse is over it can depend on where the display says the pointer is, and the test
+// before may have left it over one of this window's buttons, which the moves sent here
+// never reach.
+void PointerOffWindow(SongEditorWindow& window) {
+    juce::Desktop::setMousePosition(window.getScreenBounds().getTopLeft() - juce::Point<int>(10, 10));
+    SongEditorWindow::Pump(30);
+}
+
 struct KeptPartsChange {
     const char* what;
     std::function<void(SongEditorWindow&, Content&)> change;
@@ -110,6 +119,7 @@ TEST(SongEditorKeptParts, EveryFrameShowsExactlyWhatPaintingEveryPartStraightSho
         for (const float scale : {1.0f, 1.5f, 2.0f}) {
             SCOPED_TRACE(juce::String(dark ? "dark, " : "light, ") + juce::String(scale) + "x");
             SongEditorWindow window(MakeStandInSongTrack(), 1600, 900 + SongEditorWindow::kStatusBarHeight, dark);
+            PointerOffWindow(window);
             Content& content = window.Content();
             for (int button = 0; button < Content::kNumPanelButtons; ++button)
                 content.GetPanelButton(button).setToggleState(true, juce::sendNotificationSync);
@@ -139,6 +149,7 @@ TEST(SongEditorKeptParts, NotesSelectedShowTheirShadeInTheMainPanelsNextFrame) {
         for (const float scale : {1.0f, 1.5f, 2.0f}) {
             SCOPED_TRACE(juce::String(dark ? "dark, " : "light, ") + juce::String(scale) + "x");
             SongEditorWindow window(MakeStandInSongTrack(), 1600, 900 + SongEditorWindow::kStatusBarHeight, dark);
+            PointerOffWindow(window);
             Content& content = window.Content();
             window.Pump(50);
             const juce::Image unselected = PaintedEditor(window.Editor(), scale, true);
