@@ -131,12 +131,14 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
 
     PrepareForSize(layerBounds.getWidth(), layerBounds.getHeight());
     if (static_cast<int>(plannedRows.size()) != layer.getHeight()) plannedRows.clear();
-    PaintChildren(g, component, outer, layerBounds, plannedRows);
+    PaintChildren(g, component, layerBounds, plannedRows);
+    // The state outer names is gone now: restoring the children's saved state put the
+    // copy saved at their first change in its place.
     if (deferral.taken && !RowsLeftOutStayedClear(juce::Image::BitmapData(layer, juce::Image::BitmapData::readOnly))) {
         // Something landed where the row was left out: painted again, the row written to
         // every row.
         layer.clear(layer.getBounds());
-        PaintChildren(g, component, outer, layerBounds, {});
+        PaintChildren(g, component, layerBounds, {});
     }
 
     const juce::Rectangle<int> area = layerBounds.getIntersection(target.getBounds());
@@ -160,7 +162,7 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
 // layer's corner, its fill kept), made as the renderer makes it but over the kept image
 // rather than a new one of the clip's size, and dropped without being drawn: blended
 // after. A repeated row painted first into the image may leave out the rows not named.
-void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& component, RendererSavedState& outer,
+void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& component,
                                             juce::Rectangle<int> layerBounds, const std::vector<bool>& rowsWritten) {
     deferral = DeferredRepeatedRow();
     deferral.image = layer.getPixelData();
@@ -169,7 +171,7 @@ void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& 
     const juce::Graphics::ScopedSaveState saved(g);
     // The context saves its state at the first change made through it: the fill set to
     // itself makes that happen before the state is changed here.
-    const juce::FillType fill = outer.fillType;
+    const juce::FillType fill = SoftwareRendererStateOf(g)->fillType;
     g.setFillType(fill);
     RendererSavedState& inner = *SoftwareRendererStateOf(g);
     inner.image = layer;

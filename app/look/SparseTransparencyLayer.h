@@ -35,8 +35,8 @@ public:
 private:
     // A wholly transparent image of the size.
     void PrepareForSize(int width, int height);
-    void PaintChildren(juce::Graphics& g, juce::Component& component, RendererSavedState& outer,
-                       juce::Rectangle<int> layerBounds, const std::vector<bool>& rowsWritten);
+    void PaintChildren(juce::Graphics& g, juce::Component& component, juce::Rectangle<int> layerBounds,
+                       const std::vector<bool>& rowsWritten);
     bool RowsLeftOutStayedClear(const juce::Image::BitmapData& pixels) const;
     template <class TargetPixel>
     void BlendAndClear(const juce::Image::BitmapData& target, const juce::Image::BitmapData& layerPixels,
