@@ -178,11 +178,11 @@ TEST(LayerRepeatedRow, AChildMovedBeneathTheLinesInRowsLeftOutShowsJucesOwnPixel
     }
 }
 
-// A shape a few columns wide that moves sideways a little (still within the blocks of
-// columns the lines were written to around it), far (into blocks they were left out of,
-// in rows they were written to), back, and beside a second shape in the same rows, gives
-// JUCE's own pixels, over both target formats, with lines dense and sparse.
-TEST(LayerRepeatedRow, AShapeMovedSidewaysIntoColumnsTheLinesWereLeftOutOfShowsJucesOwnPixels) {
+// A shape a few columns wide that moves sideways a little, far, back, and beside a second
+// shape in the same rows, gives JUCE's own pixels, over both target formats, with lines
+// dense and sparse: the rows the lines are written to follow the shapes, whichever
+// columns they are in.
+TEST(LayerRepeatedRow, AShapeMovedSidewaysAlongItsRowsShowsJucesOwnPixels) {
     struct Case {
         const char* what;
         Image::PixelFormat format;
