@@ -71,7 +71,7 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
 
 namespace {
 
-constexpr int kValuesPerLabel = 5;
+constexpr int kCutValuesPerLabel = 5;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
             continue;
         }
         const PhonemeSegment& segment = (*cut)[nextSegment];
-        const bool oneRun = segment.end - segment.first == kValuesPerLabel * static_cast<int>(segment.phonemes.size());
+        const bool oneRun = segment.end - segment.first == kCutValuesPerLabel * static_cast<int>(segment.phonemes.size());
         // A segment starts at its note's Clock, read as 0 where the note has none: only a
         // note at 0 is looked at.
         if (!oneRun || (segment.start == 0 && !notes.tree.getChild(trusted).hasProperty(ScoreIds::Clock))) {
@@ -94,7 +94,7 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
             return;
         }
         segmentOfNote.push_back(static_cast<int>(nextSegment));
-        trustedFrom = static_cast<size_t>(segment.end / kValuesPerLabel);
+        trustedFrom = static_cast<size_t>(segment.end / kCutValuesPerLabel);
         ++nextSegment;
         ++trusted;
     }
@@ -108,7 +108,7 @@ bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
             const int at = segmentOfNote[static_cast<size_t>(noteIndex)];
             if (at < 0) return false;
             const PhonemeSegment& segment = (*cut)[static_cast<size_t>(at)];
-            first = segment.first / kValuesPerLabel;
+            first = segment.first / kCutValuesPerLabel;
             count = static_cast<int>(segment.phonemes.size());
             return true;
         }

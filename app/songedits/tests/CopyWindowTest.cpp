@@ -1,0 +1,209 @@
+// The window a range copy takes, found reading only the notes the range's bounds do not
+// place, is the one a walk that reads every note finds: the same bounds, notes copied
+// and notes queued, on random songs, labels, timing and ranges.
+#include "app/songedits/CopyWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/common/ScoreIds.h"
+#include "app/document/NoteTrack.h"
+#include "app/document/TempoTrack.h"
+#include "app/songedits/NotePhonemeRanges.h"
+#include "app/songedits/PhonemeSegments.h"
+#include "app/songedits/RangeEvents.h"
+
+namespace cantelo {
+
+namespace {
+
+using RangeEdits::CopiedNote;
+using RangeEdits::PhonemeTimingView;
+
+// Every note read, in order, each asking what it does to the window.
+std::pair<int, int> WindowWalkingEveryNote(const PhonemeTimingView& source, int s, int e, juce::ValueTree& root,
+                                           std::deque<CopiedNote>& queue) {
+    int w = s;
+    int a = e;
+    NotePhonemeWalk walk(source.notes, source.labels, source.cut);
+    for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
+        const juce::ValueTree note = source.notes.tree.getChild(i);
+        const int start = RangeEvents::ClockOf(note);
+        const int end = RangeEvents::EndOf(note, start);
+        const bool inside = start >= s && end <= e;
+        if (inside) root.appendChild(note.createCopy(), nullptr);
+        int first = 0;
+        int count = 0;
+        if (!walk.Find(i, first, count) || count <= 0) continue;
+        const size_t last = static_cast<size_t>(RangeEvents::kTimingValuesPerPhoneme) * (first + count) - 1;
+        if (last >= source.timing.size()) continue;
+        const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(RangeEvents::kTimingValuesPerPhoneme * first - 1));
+        const int m = source.TickOf(last);
+        if (m <= u) continue;
+        if (inside) {
+            queue.push_back({i, u, m, first, count});
+            w = std::min(w, u);
+            a = std::max(a, m);
+            continue;
+        }
+        if (start < s && w < m) {
+            w = m;
+            a = std::max(a, m);
+        }
+        if (end > e && u < a) {
+            a = u;
+            w = std::min(w, u);
+        }
+    }
+    return {w, a};
+}
+
+const char* const kTokens[] = {"k", "a", "s", "i", "N"};
+
+struct Song {
+    std::vector<std::string> labels;
+    std::vector<double> timing;
+    std::vector<double> ticks;
+    bool withTicks = false;
+    std::vector<PhonemeSegment> cut;
+    bool withCut = false;
+    std::vector<int> bounds;
+};
+
+// Notes added as the track adds them (no overlaps), or put in the tree as a loaded song
+// may hold them: in order of start, overlapping, some of no length or without phonemes.
+Song MakeSong(std::mt19937& random, NoteTrack& notes, const TempoTrack& tempo) {
+    Song song;
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const bool asLoaded = pick(2) == 0;
+    const int count = pick(25);
+    int clock = pick(3) == 0 ? 0 : pick(200);
+    const int gaps[] = {0, 0, 0, 30, 480};
+    const int lengths[] = {120, 240, 480, 480, 1500, 0};
+    for (int n = 0; n < count; ++n) {
+        clock += gaps[pick(5)];
+        const int length = lengths[pick(asLoaded ? 6 : 5)];
+        juce::String phonemes;
+        std::vector<std::string> tokens;
+        if (pick(10) != 0) {
+            for (int t = 0, used = 1 + pick(3); t < used; ++t) tokens.push_back(kTokens[pick(5)]);
+            for (size_t t = 0; t < tokens.size(); ++t) phonemes += (t > 0 ? "," : "") + juce::String(tokens[t]);
+        }
+        juce::ValueTree note = NoteTrack::MakeEvent(clock, length, "a", 60, 0, 3, false, false, false, 1, false);
+        if (phonemes.isNotEmpty()) note.setProperty(ScoreIds::Phoneme, phonemes, nullptr);
+        if (asLoaded)
+            notes.tree.appendChild(note, nullptr);
+        else if (!notes.Add(note, nullptr))
+            continue;
+        song.bounds.push_back(clock);
+        song.bounds.push_back(clock + length);
+        if (pick(10) == 0) song.labels.push_back("pau");
+        if (pick(10) != 0) song.labels.insert(song.labels.end(), tokens.begin(), tokens.end());
+        if (!asLoaded) clock += length;
+        else if (pick(2) == 0) clock += length;
+    }
+    if (pick(4) == 0) song.labels.push_back("a");
+
+    const size_t values = song.labels.size() * RangeEvents::kTimingValuesPerPhoneme;
+    const int timingKind = pick(10);
+    double t = 0.0;
+    for (size_t v = 0; v < values; ++v) {
+        t += 0.001 * (1 + pick(120));
+        song.timing.push_back(timingKind == 0 ? 0.001 * pick(20000) : t);
+    }
+    if (timingKind == 1 && !song.timing.empty()) song.timing.resize(static_cast<size_t>(pick(static_cast<int>(values))));
+    song.withTicks = pick(2) == 0;
+    for (double seconds : song.timing)
+        song.ticks.push_back(pick(8) == 0 ? pick(20000) : tempo.SecondsToClock(seconds));
+    song.withCut = pick(3) != 0 && BuildPhonemeSegments(song.labels, notes, song.cut);
+    return song;
+}
+
+std::pair<int, int> RandomRange(std::mt19937& random, const Song& song) {
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto bound = [&] {
+        if (song.bounds.empty() || pick(4) == 0) return pick(12000);
+        const int offsets[] = {0, 0, 0, 1, -1, 37, -37};
+        return std::max(0, song.bounds[static_cast<size_t>(pick(static_cast<int>(song.bounds.size())))] +
+                               offsets[pick(7)]);
+    };
+    int s = bound();
+    int e = bound();
+    const int order = pick(10);
+    if (order == 0) e = s;
+    else if (order > 1 && s > e) std::swap(s, e);
+    return {s, e};
+}
+
+bool SameCopy(const juce::ValueTree& a, const juce::ValueTree& b) {
+    if (a.getNumChildren() != b.getNumChildren()) return false;
+    for (int i = 0; i < a.getNumChildren(); ++i)
+        if (!a.getChild(i).isEquivalentTo(b.getChild(i))) return false;
+    return true;
+}
+
+bool SameQueue(const std::deque<CopiedNote>& a, const std::deque<CopiedNote>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CopiedNote& x, const CopiedNote& y) {
+        return x.index == y.index && x.phonemeStart == y.phonemeStart && x.phonemeEnd == y.phonemeEnd &&
+               x.firstLabel == y.firstLabel && x.labelCount == y.labelCount;
+    });
+}
+
+}  // namespace
+
+TEST(CopyWindow, FindsWhatAWalkReadingEveryNoteFinds) {
+    constexpr int kSongs = 400;
+    constexpr int kRangesPerSong = 12;
+    std::mt19937 random(9801);
+    const TempoTrack tempo;
+    int differing = 0;
+    int narrowed = 0;
+    int moved = 0;
+    int queued = 0;
+    for (int song = 0; song < kSongs; ++song) {
+        NoteTrack notes;
+        const Song made = MakeSong(random, notes, tempo);
+        const PhonemeTimingView view{notes,
+                                     tempo,
+                                     made.labels,
+                                     made.timing,
+                                     made.withTicks ? &made.ticks : nullptr,
+                                     made.withCut ? &made.cut : nullptr};
+        for (int r = 0; r < kRangesPerSong; ++r) {
+            const auto [s, e] = RandomRange(random, made);
+            // The ends are said to rise only where they do; saying nothing is always allowed.
+            const bool endsRise = r % 3 != 0 && notes.EndsRise();
+            narrowed += endsRise ? 1 : 0;
+            juce::ValueTree expectedRoot("Copied");
+            juce::ValueTree root("Copied");
+            std::deque<CopiedNote> expectedQueue;
+            std::deque<CopiedNote> queue;
+            const auto expected = WindowWalkingEveryNote(view, s, e, expectedRoot, expectedQueue);
+            const auto found = RangeEdits::FindCopyWindow(view, endsRise, s, e, root, queue);
+            moved += expected != std::make_pair(s, e) ? 1 : 0;
+            queued += expectedQueue.empty() ? 0 : 1;
+            const bool same = found == expected && SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue);
+            if (!same && ++differing <= 5)
+                ADD_FAILURE() << "song " << song << ", range [" << s << ", " << e << "): window [" << found.first
+                              << ", " << found.second << ") instead of [" << expected.first << ", " << expected.second
+                              << "), " << root.getNumChildren() << " notes copied instead of "
+                              << expectedRoot.getNumChildren() << ", " << queue.size() << " queued instead of "
+                              << expectedQueue.size();
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << kSongs * kRangesPerSong << " ranges";
+    // Both kinds of search were tried, ends said to rise and not, and many windows were
+    // moved off the range and found notes with phonemes inside it.
+    EXPECT_GT(narrowed, kSongs * kRangesPerSong / 4);
+    EXPECT_LT(narrowed, kSongs * kRangesPerSong * 2 / 3);
+    EXPECT_GT(moved, kSongs * kRangesPerSong / 2);
+    EXPECT_GT(queued, kSongs * kRangesPerSong / 3);
+}
+
+}  // namespace cantelo
