@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/ScoreIds.h"
+#include "app/document/ChildSearch.h"
 
 namespace cantelo {
 
@@ -59,7 +60,7 @@ bool NoteEndOrder::Follows() {
 void NoteEndOrder::valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier& property) {
     if (property != ScoreIds::Clock && property != ScoreIds::Duration) return;
     if (!known || changed.getParent() != tree || !Follows()) return;
-    const int index = tree.indexOf(changed);
+    const int index = FindChildInTimeOrder(tree, changed);
     if (index < 0) return Forget();
     CheckPair(index - 1);
     CheckPair(index);
@@ -70,7 +71,7 @@ void NoteEndOrder::valueTreePropertyChanged(juce::ValueTree& changed, const juce
 void NoteEndOrder::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
     if (parent != tree || !Follows()) return;
     const int last = tree.getNumChildren() - 1;
-    const int index = tree.getChild(last) == child ? last : tree.indexOf(child);
+    const int index = tree.getChild(last) == child ? last : FindChildInTimeOrder(tree, child);
     if (index < 0 || static_cast<size_t>(last) != falls.size() + (last > 0 ? 1 : 0)) return Forget();
     if (last > 0) falls.insert(falls.begin() + std::min(static_cast<size_t>(index), falls.size()), 0);
     CheckPair(index - 1);

@@ -84,4 +84,42 @@ TEST(NoteEndOrder, TheAnswerAfterAnyRunOfChangesIsWhatANoteByNoteComparisonFinds
     }
 }
 
+// A note put in among others, or whose Duration changes there, is compared with the
+// notes on both sides of it, wherever it stands: the answer follows from the one pair
+// each change can break.
+TEST(NoteEndOrder, AChangeInTheMiddleIsComparedWithItsNeighbours) {
+    constexpr int kNotes = 12;
+    struct Case {
+        const char* what;
+        bool added;  // else the Duration of note `at` changes
+        int at;
+        int clock;
+        int duration;
+        bool rise;
+    } cases[] = {
+        {"a note added that fits", true, 5, 480 * 5 - 240, 480, true},
+        {"a note added that ends before the one before it", true, 5, 480 * 4 + 10, 100, false},
+        {"a note added that ends after the one after it", true, 5, 480 * 5 - 240, 1500, false},
+        {"a note added second that ends before the first", true, 1, 10, 100, false},
+        {"a note added next to last that ends after the last", true, kNotes - 1, 480 * (kNotes - 1), 1500, false},
+        {"a longer note that still ends before the next", false, 6, 480 * 6, 479, true},
+        {"a note made to end after the next", false, 6, 480 * 6, 1000, false},
+        {"a note made to end before the one before it", false, 6, 480 * 6, -100, false},
+        {"the first note made to end after the second", false, 0, 0, 1000, false},
+        {"the last note made to end before the one before it", false, kNotes - 1, 480 * (kNotes - 1), -100, false},
+    };
+    for (const auto& c : cases) {
+        juce::ValueTree tree("NoteTrack");
+        for (int n = 0; n < kNotes; ++n) tree.appendChild(EndOrderNote(480 * n, 480), nullptr);
+        NoteEndOrder order(tree);
+        ASSERT_TRUE(order.EndsRise()) << c.what;
+        if (c.added)
+            tree.addChild(EndOrderNote(c.clock, c.duration), c.at, nullptr);
+        else
+            tree.getChild(c.at).setProperty(ScoreIds::Duration, c.duration, nullptr);
+        EXPECT_EQ(EndsRiseNoteByNote(tree), c.rise) << c.what << ": the case itself";
+        EXPECT_EQ(order.EndsRise(), c.rise) << c.what;
+    }
+}
+
 }  // namespace cantelo
