@@ -75,6 +75,16 @@ constexpr int kCutValuesPerLabel = 5;
 
 }  // namespace
 
+NotePhonemeWalk::NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels)
+    : notes(notes), noteCount(notes.GetNumEvents()), labels(labels) {}
+
+// The cut gives an entry for every note the walk reaches, so they are made room for at once.
+NotePhonemeWalk::NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels,
+                                 const std::vector<PhonemeSegment>* cut)
+    : notes(notes), noteCount(notes.GetNumEvents()), labels(labels), cut(cut) {
+    if (cut != nullptr) segmentOfNote.reserve(static_cast<size_t>(noteCount));
+}
+
 void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
     while (!trustEnded && trusted <= noteIndex) {
         while (nextSegment < cut->size() && (*cut)[nextSegment].gap) ++nextSegment;
@@ -101,7 +111,7 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
 }
 
 bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
-    if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
+    if (noteIndex < 0 || noteIndex >= noteCount) return false;
     if (cut != nullptr) {
         TrustCutUpTo(noteIndex);
         if (noteIndex < trusted) {
