@@ -20,6 +20,39 @@ int PhonemeTimingView::TickOf(size_t index) const {
     return ticks != nullptr ? static_cast<int>((*ticks)[index]) : tempo.SecondsToClock(timing[index]);
 }
 
+namespace {
+
+// Whether the phonemes of every note after one whose phonemes end at timing value
+// lastValue start no earlier than that note's end. The walk gives the notes' labels in order
+// where it has no cut or the cut's segments hold labels in order (a walk that leaves the
+// cut matches on from where it left off), so a later note's phonemes start at a value
+// from lastValue on; there the ticks of those starts must not fall.
+bool LaterPhonemesStartAfter(const PhonemeTimingView& source, size_t lastValue) {
+    if (source.ticks == nullptr || source.ticks->size() < source.timing.size()) return false;
+    // A note's phonemes start at the last value of the label before its first.
+    const std::vector<double>& ticks = *source.ticks;
+    int before = static_cast<int>(ticks[lastValue]);
+    for (size_t k = lastValue + kTimingValuesPerPhoneme; k < source.timing.size(); k += kTimingValuesPerPhoneme) {
+        const int tick = static_cast<int>(ticks[k]);
+        if (tick < before) return false;
+        before = tick;
+    }
+    if (source.cut == nullptr) return true;
+    // The walk takes segments in the cut's order (skipping any not of the note it is at),
+    // so labels in order along the cut are in order along the notes.
+    size_t labelsEnd = 0;
+    for (const PhonemeSegment& segment : *source.cut) {
+        if (segment.gap) continue;
+        if (segment.first < 0) return false;
+        const size_t first = static_cast<size_t>(segment.first / kTimingValuesPerPhoneme);
+        if (first < labelsEnd) return false;
+        labelsEnd = first + segment.phonemes.size();
+    }
+    return true;
+}
+
+}  // namespace
+
 // Every note's phonemes are looked at, in order, but a note is read only where the
 // range's bounds do not tell already what it is: the notes are in order of start, so
 // those from the first that starts after e on start after e and end after it; where the
@@ -41,6 +74,7 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
             before = firstFromStart;
     }
     NotePhonemeWalk walk(source.notes, source.labels, source.cut);
+    bool laterLooked = false;
     for (int i = 0; i < count; ++i) {
         const bool beforeRange = i < before;
         const bool afterRange = i >= after;
@@ -77,6 +111,12 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
         if (endsAfter && u < a) {
             a = u;
             w = std::min(w, u);
+        }
+        // The window keeps w <= a. Past the range, a note's phonemes that start no earlier
+        // than the first's end start at or after a and leave the window as it is.
+        if (afterRange && !laterLooked) {
+            laterLooked = true;
+            if (LaterPhonemesStartAfter(source, last)) break;
         }
     }
     return {w, a};

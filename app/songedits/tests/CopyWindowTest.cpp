@@ -119,9 +119,25 @@ Song MakeSong(std::mt19937& random, NoteTrack& notes, const TempoTrack& tempo) {
     }
     if (timingKind == 1 && !song.timing.empty()) song.timing.resize(static_cast<size_t>(pick(static_cast<int>(values))));
     song.withTicks = pick(2) == 0;
+    const bool noisyTicks = pick(4) == 0;
     for (double seconds : song.timing)
-        song.ticks.push_back(pick(8) == 0 ? pick(20000) : tempo.SecondsToClock(seconds));
+        song.ticks.push_back(noisyTicks && pick(8) == 0 ? pick(20000) : tempo.SecondsToClock(seconds));
     song.withCut = pick(3) != 0 && BuildPhonemeSegments(song.labels, notes, song.cut);
+    // Now and then a cut out of order: two segments changed places, or one's labels
+    // taken for some before them (the walk trusts a segment that holds its labels in one
+    // run, wherever they lie).
+    if (song.withCut && song.cut.size() > 1) {
+        const int disorder = pick(6);
+        if (disorder == 0)
+            std::swap(song.cut[static_cast<size_t>(pick(static_cast<int>(song.cut.size())))],
+                      song.cut[static_cast<size_t>(pick(static_cast<int>(song.cut.size())))]);
+        for (PhonemeSegment& segment : song.cut) {
+            if (disorder > 2 || segment.gap || pick(4) != 0) continue;
+            const int back = RangeEvents::kTimingValuesPerPhoneme * (1 + pick(6));
+            segment.first -= back;
+            segment.end -= back;
+        }
+    }
     return song;
 }
 
@@ -204,6 +220,64 @@ TEST(CopyWindow, FindsWhatAWalkReadingEveryNoteFinds) {
     EXPECT_LT(narrowed, kSongs * kRangesPerSong * 2 / 3);
     EXPECT_GT(moved, kSongs * kRangesPerSong / 2);
     EXPECT_GT(queued, kSongs * kRangesPerSong / 3);
+}
+
+// Past the range the search may stop at the first note with phonemes, where no later
+// note's phonemes can start before that note's end: a cut that gives a later note labels
+// before it, or ticks that fall later on, must keep it going. Six quarter notes of one
+// label each, sung over their own length; the range holds the first two.
+TEST(CopyWindow, PastTheRangeLaterPhonemesThatStartEarlierStillCount) {
+    struct Case {
+        const char* what;
+        int shiftedNote;     // whose segment is given labels earlier (-1: none)
+        int fallingLabel;    // whose ticks fall to the song's start (-1: none)
+        bool windowMoves;    // whether that moves the window off the range's
+    } cases[] = {
+        {"phonemes in order", -1, -1, false},
+        {"a later note given the labels of the second note", 4, -1, true},
+        {"a later note's ticks falling back", -1, 4, true},
+    };
+    for (const auto& c : cases) {
+        NoteTrack notes;
+        const TempoTrack tempo;
+        constexpr int kNotes = 6;
+        constexpr int kQuarter = 480;
+        std::vector<std::string> labels;
+        for (int n = 0; n < kNotes; ++n) {
+            juce::ValueTree note = NoteTrack::MakeEvent(n * kQuarter, kQuarter, "a", 60, 0, 3, false, false, false, 1, false);
+            note.setProperty(ScoreIds::Phoneme, "a", nullptr);
+            ASSERT_TRUE(notes.Add(note, nullptr));
+            labels.push_back("a");
+        }
+        std::vector<double> timing;
+        std::vector<double> ticks;
+        for (int n = 0; n < kNotes; ++n) {
+            for (int v = 1; v <= RangeEvents::kTimingValuesPerPhoneme; ++v) {
+                const int tick = n * kQuarter + v * kQuarter / RangeEvents::kTimingValuesPerPhoneme;
+                timing.push_back(tempo.ClockToSeconds(tick));
+                ticks.push_back(n == c.fallingLabel ? v : tick);
+            }
+        }
+        std::vector<PhonemeSegment> cut;
+        ASSERT_TRUE(BuildPhonemeSegments(labels, notes, cut)) << c.what;
+        for (PhonemeSegment& segment : cut) {
+            if (segment.noteIndex != c.shiftedNote) continue;
+            segment.first -= 3 * RangeEvents::kTimingValuesPerPhoneme;
+            segment.end -= 3 * RangeEvents::kTimingValuesPerPhoneme;
+        }
+        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, &cut};
+        juce::ValueTree expectedRoot("Copied");
+        juce::ValueTree root("Copied");
+        std::deque<CopiedNote> expectedQueue;
+        std::deque<CopiedNote> queue;
+        const std::pair<int, int> range{0, 2 * kQuarter};
+        const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
+        const auto found =
+            RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
+        EXPECT_EQ(expected != range, c.windowMoves) << c.what << ": the case itself";
+        EXPECT_EQ(found, expected) << c.what;
+        EXPECT_TRUE(SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue)) << c.what;
+    }
 }
 
 }  // namespace cantelo
