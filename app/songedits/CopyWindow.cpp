@@ -22,24 +22,27 @@ int PhonemeTimingView::TickOf(size_t index) const {
 
 namespace {
 
-// Whether the phonemes of every note after one whose phonemes end at timing value
-// lastValue start no earlier than that note's end. The walk gives the notes' labels in order
-// where it has no cut or the cut's segments hold labels in order (a walk that leaves the
-// cut matches on from where it left off), so a later note's phonemes start at a value
-// from lastValue on; there the ticks of those starts must not fall.
-bool LaterPhonemesStartAfter(const PhonemeTimingView& source, size_t lastValue) {
+// Whether the ticks at which phonemes can start or end, the last value of each label,
+// do not fall from timing value `from` to `to` (both the last of a label).
+bool LabelEndsRise(const PhonemeTimingView& source, size_t from, size_t to) {
     if (source.ticks == nullptr || source.ticks->size() < source.timing.size()) return false;
-    // A note's phonemes start at the last value of the label before its first.
     const std::vector<double>& ticks = *source.ticks;
-    int before = static_cast<int>(ticks[lastValue]);
-    for (size_t k = lastValue + kTimingValuesPerPhoneme; k < source.timing.size(); k += kTimingValuesPerPhoneme) {
+    int before = static_cast<int>(ticks[from]);
+    for (size_t k = from + kTimingValuesPerPhoneme; k <= to && k < source.timing.size();
+         k += kTimingValuesPerPhoneme) {
         const int tick = static_cast<int>(ticks[k]);
         if (tick < before) return false;
         before = tick;
     }
+    return true;
+}
+
+// Whether the walk gives the notes' labels in order: it does without a cut, and with one
+// whose segments hold labels in order along it, as the walk takes segments in the cut's
+// order (skipping any not of the note it is at) and, leaving the cut, matches on from
+// where it left off.
+bool WalkGivesLabelsInOrder(const PhonemeTimingView& source) {
     if (source.cut == nullptr) return true;
-    // The walk takes segments in the cut's order (skipping any not of the note it is at),
-    // so labels in order along the cut are in order along the notes.
     size_t labelsEnd = 0;
     for (const PhonemeSegment& segment : *source.cut) {
         if (segment.gap) continue;
@@ -50,6 +53,34 @@ bool LaterPhonemesStartAfter(const PhonemeTimingView& source, size_t lastValue) 
     }
     return true;
 }
+
+// With labels in order and those ticks rising, a note's phonemes end no later than those
+// of any later note start or end.
+class PhonemeOrder {
+public:
+    explicit PhonemeOrder(const PhonemeTimingView& source) : source(source) {}
+    // Whether every note before one whose phonemes end at timing value lastValue ends its
+    // phonemes by then.
+    bool EarlierEndBy(size_t lastValue) {
+        return LabelsInOrder() && LabelEndsRise(source, kTimingValuesPerPhoneme - 1, lastValue);
+    }
+    // Whether every note after one whose phonemes end at timing value lastValue starts its
+    // phonemes no earlier.
+    bool LaterStartFrom(size_t lastValue) {
+        return LabelsInOrder() && LabelEndsRise(source, lastValue, source.timing.size());
+    }
+
+private:
+    bool LabelsInOrder() {
+        if (!labelsLooked) labelsInOrder = WalkGivesLabelsInOrder(source);
+        labelsLooked = true;
+        return labelsInOrder;
+    }
+
+    const PhonemeTimingView& source;
+    bool labelsLooked = false;
+    bool labelsInOrder = false;
+};
 
 }  // namespace
 
@@ -74,8 +105,28 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
             before = firstFromStart;
     }
     NotePhonemeWalk walk(source.notes, source.labels, source.cut);
+    PhonemeOrder order(source);
+    // Before the range a note can only push w on to its phonemes' end, so where the last
+    // note there with phonemes ends them no earlier than any before it, it alone counts.
+    int from = 0;
+    int first = 0;
+    int labels = 0;
+    if (before > 0 && walk.Find(before - 1, first, labels) && labels > 0) {
+        const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + labels) - 1;
+        if (last < timing.size()) {
+            const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1));
+            const int m = source.TickOf(last);
+            if (m > u && order.EarlierEndBy(last)) {
+                if (w < m) {
+                    w = m;
+                    a = std::max(a, m);
+                }
+                from = before;
+            }
+        }
+    }
     bool laterLooked = false;
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < count; ++i) {
         const bool beforeRange = i < before;
         const bool afterRange = i >= after;
         int start = 0;
@@ -88,8 +139,6 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
             inside = start >= s && end <= e;
             if (inside) root.appendChild(note.createCopy(), nullptr);
         }
-        int first = 0;
-        int labels = 0;
         if (!walk.Find(i, first, labels) || labels <= 0) continue;
         const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + labels) - 1;
         if (last >= timing.size()) continue;
@@ -116,7 +165,7 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
         // than the first's end start at or after a and leave the window as it is.
         if (afterRange && !laterLooked) {
             laterLooked = true;
-            if (LaterPhonemesStartAfter(source, last)) break;
+            if (order.LaterStartFrom(last)) break;
         }
     }
     return {w, a};

@@ -222,59 +222,68 @@ TEST(CopyWindow, FindsWhatAWalkReadingEveryNoteFinds) {
     EXPECT_GT(queued, kSongs * kRangesPerSong / 3);
 }
 
-// Past the range the search may stop at the first note with phonemes, where no later
-// note's phonemes can start before that note's end: a cut that gives a later note labels
-// before it, or ticks that fall later on, must keep it going. Six quarter notes of one
-// label each, sung over their own length; the range holds the first two.
-TEST(CopyWindow, PastTheRangeLaterPhonemesThatStartEarlierStillCount) {
+// Past the range the search may stop at the first note with phonemes, and before it
+// look at the last note with phonemes only, where no other note's phonemes can reach
+// past that note's: a cut that gives another note labels beyond it, or ticks out of
+// their order, must keep it looking at every note. Six quarter notes of one label each,
+// sung over their own length, and a label after them; the range holds the first two
+// notes, or the last and half the one before.
+TEST(CopyWindow, PhonemesOutOfOrderAroundTheRangeStillCount) {
+    constexpr int kNotes = 6;
+    constexpr int kQuarter = 480;
     struct Case {
         const char* what;
-        int shiftedNote;     // whose segment is given labels earlier (-1: none)
-        int fallingLabel;    // whose ticks fall to the song's start (-1: none)
-        bool windowMoves;    // whether that moves the window off the range's
+        bool atTheEnd;       // the range holds the last notes, else the first two
+        int shiftedNote;     // whose segment is given other labels (-1: none)
+        int labelShift;      // by how many labels
+        int movedLabel;      // whose ticks go elsewhere (-1: none)
+        int movedTick;
+        std::pair<int, int> window;
     } cases[] = {
-        {"phonemes in order", -1, -1, false},
-        {"a later note given the labels of the second note", 4, -1, true},
-        {"a later note's ticks falling back", -1, 4, true},
+        {"phonemes in order, the first two notes", false, -1, 0, -1, 0, {0, 960}},
+        {"a later note given the labels of the second note", false, 4, -3, -1, 0, {0, 480}},
+        {"a later note's ticks falling back", false, -1, 0, 4, 1, {0, 6}},
+        {"phonemes in order, the last notes", true, -1, 0, -1, 0, {2400, 2880}},
+        {"an earlier note given the label after the song", true, 0, 6, -1, 0, {2400, 3360}},
+        {"an earlier note's ticks reaching past the range", true, -1, 0, 1, 3000, {2400, 3005}},
     };
     for (const auto& c : cases) {
         NoteTrack notes;
         const TempoTrack tempo;
-        constexpr int kNotes = 6;
-        constexpr int kQuarter = 480;
         std::vector<std::string> labels;
         for (int n = 0; n < kNotes; ++n) {
-            juce::ValueTree note = NoteTrack::MakeEvent(n * kQuarter, kQuarter, "a", 60, 0, 3, false, false, false, 1, false);
+            juce::ValueTree note =
+                NoteTrack::MakeEvent(n * kQuarter, kQuarter, "a", 60, 0, 3, false, false, false, 1, false);
             note.setProperty(ScoreIds::Phoneme, "a", nullptr);
             ASSERT_TRUE(notes.Add(note, nullptr));
-            labels.push_back("a");
         }
         std::vector<double> timing;
         std::vector<double> ticks;
-        for (int n = 0; n < kNotes; ++n) {
+        for (int n = 0; n <= kNotes; ++n) {
+            labels.push_back("a");
             for (int v = 1; v <= RangeEvents::kTimingValuesPerPhoneme; ++v) {
                 const int tick = n * kQuarter + v * kQuarter / RangeEvents::kTimingValuesPerPhoneme;
                 timing.push_back(tempo.ClockToSeconds(tick));
-                ticks.push_back(n == c.fallingLabel ? v : tick);
+                ticks.push_back(n == c.movedLabel ? c.movedTick + v : tick);
             }
         }
         std::vector<PhonemeSegment> cut;
         ASSERT_TRUE(BuildPhonemeSegments(labels, notes, cut)) << c.what;
         for (PhonemeSegment& segment : cut) {
-            if (segment.noteIndex != c.shiftedNote) continue;
-            segment.first -= 3 * RangeEvents::kTimingValuesPerPhoneme;
-            segment.end -= 3 * RangeEvents::kTimingValuesPerPhoneme;
+            if (segment.gap || segment.noteIndex != c.shiftedNote) continue;
+            segment.first += c.labelShift * RangeEvents::kTimingValuesPerPhoneme;
+            segment.end += c.labelShift * RangeEvents::kTimingValuesPerPhoneme;
         }
         const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, &cut};
         juce::ValueTree expectedRoot("Copied");
         juce::ValueTree root("Copied");
         std::deque<CopiedNote> expectedQueue;
         std::deque<CopiedNote> queue;
-        const std::pair<int, int> range{0, 2 * kQuarter};
+        const std::pair<int, int> range = c.atTheEnd ? std::make_pair((kNotes - 2) * kQuarter + kQuarter / 2, kNotes * kQuarter)
+                                                     : std::make_pair(0, 2 * kQuarter);
         const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
-        const auto found =
-            RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
-        EXPECT_EQ(expected != range, c.windowMoves) << c.what << ": the case itself";
+        const auto found = RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
+        EXPECT_EQ(expected, c.window) << c.what << ": the case itself";
         EXPECT_EQ(found, expected) << c.what;
         EXPECT_TRUE(SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue)) << c.what;
     }
