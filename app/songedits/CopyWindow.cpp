@@ -28,8 +28,7 @@ bool LabelEndsRise(const PhonemeTimingView& source, size_t from, size_t to) {
     if (source.ticks == nullptr || source.ticks->size() < source.timing.size()) return false;
     const std::vector<double>& ticks = *source.ticks;
     int before = static_cast<int>(ticks[from]);
-    for (size_t k = from + kTimingValuesPerPhoneme; k <= to && k < source.timing.size();
-         k += kTimingValuesPerPhoneme) {
+    for (size_t k = from + kTimingValuesPerPhoneme; k <= to && k < source.timing.size(); k += kTimingValuesPerPhoneme) {
         const int tick = static_cast<int>(ticks[k]);
         if (tick < before) return false;
         before = tick;
@@ -89,8 +88,8 @@ private:
 // those from the first that starts after e on start after e and end after it; where the
 // ends rise too, the notes before the first that starts at or after s start before s
 // and, if the last of them ends by e, all end by e. Neither kind lies inside the range.
-std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRise, int s, int e,
-                                   juce::ValueTree& root, std::deque<CopiedNote>& queue) {
+std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRise, int s, int e, juce::ValueTree& root,
+                                   std::deque<CopiedNote>& queue) {
     int w = s;
     int a = e;
     const std::vector<double>& timing = source.timing;
@@ -101,8 +100,7 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
     if (s <= e && s > INT_MIN) {
         after = EventTrack::FirstEventAfter(tree, e);
         const int firstFromStart = EventTrack::FirstEventAfter(tree, s - 1);
-        if (endsRise && (firstFromStart == 0 || EndOf(tree.getChild(firstFromStart - 1)) <= e))
-            before = firstFromStart;
+        if (endsRise && (firstFromStart == 0 || EndOf(tree.getChild(firstFromStart - 1)) <= e)) before = firstFromStart;
     }
     NotePhonemeWalk walk(source.notes, source.labels, source.cut);
     PhonemeOrder order(source);

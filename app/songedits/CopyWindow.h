@@ -44,8 +44,8 @@ struct CopiedNote {
 // the notes inside it and narrowed to leave out those of notes that cross its bounds.
 // The notes inside are appended to root and those with phonemes queued with their spans.
 // endsRise: whether every note ends no earlier than the one before it.
-std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRise, int s, int e,
-                                   juce::ValueTree& root, std::deque<CopiedNote>& queue);
+std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRise, int s, int e, juce::ValueTree& root,
+                                   std::deque<CopiedNote>& queue);
 
 }  // namespace RangeEdits
 

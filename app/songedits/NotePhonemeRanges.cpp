@@ -96,7 +96,8 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
             continue;
         }
         const PhonemeSegment& segment = (*cut)[nextSegment];
-        const bool oneRun = segment.end - segment.first == kCutValuesPerLabel * static_cast<int>(segment.phonemes.size());
+        const bool oneRun =
+            segment.end - segment.first == kCutValuesPerLabel * static_cast<int>(segment.phonemes.size());
         // A segment starts at its note's Clock, read as 0 where the note has none: only a
         // note at 0 is looked at.
         if (!oneRun || (segment.start == 0 && !notes.tree.getChild(trusted).hasProperty(ScoreIds::Clock))) {

@@ -63,8 +63,7 @@ void AppendCurveValues(ITrackAdjustments& track, int x, int y, juce::ValueTree& 
     int firstSet = INT32_MAX;
     int lastSet = -1;
     for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-        track.GetFrameParameters(cantelo::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep,
-                                        false);
+        track.GetFrameParameters(cantelo::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
         for (size_t j = 0; j < values[k].size(); ++j) {
             if (SongTrackCurves::IsMark(values[k][j])) continue;
             firstSet = std::min(firstSet, static_cast<int>(j));

@@ -43,7 +43,8 @@ std::pair<int, int> WindowWalkingEveryNote(const PhonemeTimingView& source, int 
         if (!walk.Find(i, first, count) || count <= 0) continue;
         const size_t last = static_cast<size_t>(RangeEvents::kTimingValuesPerPhoneme) * (first + count) - 1;
         if (last >= source.timing.size()) continue;
-        const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(RangeEvents::kTimingValuesPerPhoneme * first - 1));
+        const int u =
+            first == 0 ? 0 : source.TickOf(static_cast<size_t>(RangeEvents::kTimingValuesPerPhoneme * first - 1));
         const int m = source.TickOf(last);
         if (m <= u) continue;
         if (inside) {
@@ -105,8 +106,10 @@ Song MakeSong(std::mt19937& random, NoteTrack& notes, const TempoTrack& tempo) {
         song.bounds.push_back(clock + length);
         if (pick(10) == 0) song.labels.push_back("pau");
         if (pick(10) != 0) song.labels.insert(song.labels.end(), tokens.begin(), tokens.end());
-        if (!asLoaded) clock += length;
-        else if (pick(2) == 0) clock += length;
+        if (!asLoaded)
+            clock += length;
+        else if (pick(2) == 0)
+            clock += length;
     }
     if (pick(4) == 0) song.labels.push_back("a");
 
@@ -117,7 +120,8 @@ Song MakeSong(std::mt19937& random, NoteTrack& notes, const TempoTrack& tempo) {
         t += 0.001 * (1 + pick(120));
         song.timing.push_back(timingKind == 0 ? 0.001 * pick(20000) : t);
     }
-    if (timingKind == 1 && !song.timing.empty()) song.timing.resize(static_cast<size_t>(pick(static_cast<int>(values))));
+    if (timingKind == 1 && !song.timing.empty())
+        song.timing.resize(static_cast<size_t>(pick(static_cast<int>(values))));
     song.withTicks = pick(2) == 0;
     const bool noisyTicks = pick(4) == 0;
     for (double seconds : song.timing)
@@ -146,14 +150,16 @@ std::pair<int, int> RandomRange(std::mt19937& random, const Song& song) {
     const auto bound = [&] {
         if (song.bounds.empty() || pick(4) == 0) return pick(12000);
         const int offsets[] = {0, 0, 0, 1, -1, 37, -37};
-        return std::max(0, song.bounds[static_cast<size_t>(pick(static_cast<int>(song.bounds.size())))] +
-                               offsets[pick(7)]);
+        return std::max(
+            0, song.bounds[static_cast<size_t>(pick(static_cast<int>(song.bounds.size())))] + offsets[pick(7)]);
     };
     int s = bound();
     int e = bound();
     const int order = pick(10);
-    if (order == 0) e = s;
-    else if (order > 1 && s > e) std::swap(s, e);
+    if (order == 0)
+        e = s;
+    else if (order > 1 && s > e)
+        std::swap(s, e);
     return {s, e};
 }
 
@@ -233,10 +239,10 @@ TEST(CopyWindow, PhonemesOutOfOrderAroundTheRangeStillCount) {
     constexpr int kQuarter = 480;
     struct Case {
         const char* what;
-        bool atTheEnd;       // the range holds the last notes, else the first two
-        int shiftedNote;     // whose segment is given other labels (-1: none)
-        int labelShift;      // by how many labels
-        int movedLabel;      // whose ticks go elsewhere (-1: none)
+        bool atTheEnd;    // the range holds the last notes, else the first two
+        int shiftedNote;  // whose segment is given other labels (-1: none)
+        int labelShift;   // by how many labels
+        int movedLabel;   // whose ticks go elsewhere (-1: none)
         int movedTick;
         std::pair<int, int> window;
     } cases[] = {
@@ -279,8 +285,9 @@ TEST(CopyWindow, PhonemesOutOfOrderAroundTheRangeStillCount) {
         juce::ValueTree root("Copied");
         std::deque<CopiedNote> expectedQueue;
         std::deque<CopiedNote> queue;
-        const std::pair<int, int> range = c.atTheEnd ? std::make_pair((kNotes - 2) * kQuarter + kQuarter / 2, kNotes * kQuarter)
-                                                     : std::make_pair(0, 2 * kQuarter);
+        const std::pair<int, int> range =
+            c.atTheEnd ? std::make_pair((kNotes - 2) * kQuarter + kQuarter / 2, kNotes * kQuarter)
+                       : std::make_pair(0, 2 * kQuarter);
         const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
         const auto found = RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
         EXPECT_EQ(expected, c.window) << c.what << ": the case itself";
