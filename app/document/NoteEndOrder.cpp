@@ -1,6 +1,7 @@
 #include "app/document/NoteEndOrder.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/common/ScoreIds.h"
 #include "app/document/ChildSearch.h"
@@ -15,14 +16,35 @@ NoteEndOrder::~NoteEndOrder() {
     tree.removeListener(this);
 }
 
-int64_t NoteEndOrder::EndAt(int index) const {
+namespace {
+
+// JUCE's conversion of a double that no int holds is undefined, and the track's readers
+// clamp such a value or not, so no end of theirs is sure to follow from it.
+bool HoldsAnInt(const juce::var& value) {
+    if (!value.isDouble()) return true;
+    const double number = value;
+    return number > static_cast<double>(INT_MIN) - 1.0 && number < static_cast<double>(INT_MAX) + 1.0;
+}
+
+}  // namespace
+
+std::optional<int64_t> NoteEndOrder::EndAt(int index) const {
     const juce::ValueTree note = tree.getChild(index);
-    return static_cast<int64_t>(static_cast<int>(note[ScoreIds::Clock])) + static_cast<int>(note[ScoreIds::Duration]);
+    const juce::var& clock = note[ScoreIds::Clock];
+    const juce::var& duration = note[ScoreIds::Duration];
+    if (!HoldsAnInt(clock) || !HoldsAnInt(duration)) return std::nullopt;
+    return static_cast<int64_t>(static_cast<int>(clock)) + static_cast<int>(duration);
+}
+
+// A note whose end is not sure makes the pairs it is in fall, so that no reader relies
+// on the order around it.
+bool NoteEndOrder::Falls(const std::optional<int64_t>& first, const std::optional<int64_t>& second) {
+    return !first || !second || *second < *first;
 }
 
 void NoteEndOrder::CheckPair(int pair) {
     if (pair < 0 || static_cast<size_t>(pair) >= falls.size()) return;
-    const uint8_t now = EndAt(pair + 1) < EndAt(pair) ? 1 : 0;
+    const uint8_t now = Falls(EndAt(pair), EndAt(pair + 1)) ? 1 : 0;
     uint8_t& held = falls[static_cast<size_t>(pair)];
     fallCount = fallCount - held + now;
     held = now;
@@ -34,10 +56,10 @@ bool NoteEndOrder::EndsRise() {
         const int count = tree.getNumChildren();
         falls.assign(static_cast<size_t>(std::max(count - 1, 0)), 0);
         fallCount = 0;
-        int64_t before = count > 0 ? EndAt(0) : 0;
+        std::optional<int64_t> before = count > 0 ? EndAt(0) : std::nullopt;
         for (int n = 1; n < count; ++n) {
-            const int64_t end = EndAt(n);
-            if (end < before) {
+            const std::optional<int64_t> end = EndAt(n);
+            if (Falls(before, end)) {
                 falls[static_cast<size_t>(n - 1)] = 1;
                 ++fallCount;
             }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "app/common/ScoreIds.h"
@@ -119,6 +120,46 @@ TEST(NoteEndOrder, AChangeInTheMiddleIsComparedWithItsNeighbours) {
             tree.getChild(c.at).setProperty(ScoreIds::Duration, c.duration, nullptr);
         EXPECT_EQ(EndsRiseNoteByNote(tree), c.rise) << c.what << ": the case itself";
         EXPECT_EQ(order.EndsRise(), c.rise) << c.what;
+    }
+}
+
+// A Clock or Duration that no int holds (a tree put in directly may hold one) gives no
+// end the track's readers agree on, so the ends are not said to rise next to it, whether
+// the order is worked out whole or follows the change; a double an int holds is read as
+// any number.
+TEST(NoteEndOrder, ANumberNoIntHoldsKeepsTheEndsFromBeingSaidToRise) {
+    constexpr int kNotes = 6;
+    const double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        int at;
+        const juce::Identifier* property;
+        double value;
+        bool rise;
+    } cases[] = {
+        {"a Duration beyond the int range", 0, &ScoreIds::Duration, 1.0e12, false},
+        {"a Duration just beyond the int range", 0, &ScoreIds::Duration, 2147483648.0, false},
+        {"an infinite Duration", 0, &ScoreIds::Duration, kInfinity, false},
+        {"a Duration that is no number", 0, &ScoreIds::Duration, kNoNumber, false},
+        {"a Duration just below the int range", 0, &ScoreIds::Duration, -2147483649.0, false},
+        {"a Duration beyond the int range in the middle", 2, &ScoreIds::Duration, 1.0e12, false},
+        {"a Clock that is no number", 0, &ScoreIds::Clock, kNoNumber, false},
+        {"a Clock beyond the int range on the last note", kNotes - 1, &ScoreIds::Clock, 1.0e12, false},
+        {"a Duration of a double an int holds", 2, &ScoreIds::Duration, 480.5, true},
+        {"the greatest Duration an int holds, as a double, on the last note", kNotes - 1, &ScoreIds::Duration,
+         2147483647.0, true},
+        {"the least Clock an int holds, as a double, on the first note", 0, &ScoreIds::Clock, -2147483648.0, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool followed : {false, true}) {
+            juce::ValueTree tree("NoteTrack");
+            for (int n = 0; n < kNotes; ++n) tree.appendChild(EndOrderNote(480 * n, 480), nullptr);
+            NoteEndOrder order(tree);
+            if (followed) ASSERT_TRUE(order.EndsRise()) << c.what;
+            tree.getChild(c.at).setProperty(*c.property, c.value, nullptr);
+            EXPECT_EQ(order.EndsRise(), c.rise) << c.what << (followed ? ", followed" : ", worked out whole");
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -291,6 +292,57 @@ TEST(CopyWindow, PhonemesOutOfOrderAroundTheRangeStillCount) {
         const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
         const auto found = RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
         EXPECT_EQ(expected, c.window) << c.what << ": the case itself";
+        EXPECT_EQ(found, expected) << c.what;
+        EXPECT_TRUE(SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue)) << c.what;
+    }
+}
+
+// A tree put in directly may hold a Duration no int holds. Such a note ends, as the copy
+// reads it, at the last tick, so a first note of that length crosses the range's end
+// however the ends of the notes after it rise; the range's bounds alone must not place
+// it. Three notes, each of one label sung over its own ticks; the range holds the third.
+TEST(CopyWindow, ANoteWhoseDurationNoIntHoldsIsReadWhereItStands) {
+    struct Case {
+        const char* what;
+        juce::var duration;  // of the first note
+    } cases[] = {
+        {"a Duration the int range holds, crossing the range", 1000},
+        {"a Duration beyond the int range", 1.0e12},
+        {"a Duration just beyond the int range", 2147483648.0},
+        {"an infinite Duration", std::numeric_limits<double>::infinity()},
+    };
+    const int clocks[] = {0, 10, 100};
+    const int durations[] = {0, 10, 100};
+    const int labelTicks[][2] = {{0, 40}, {40, 60}, {100, 200}};
+    const std::pair<int, int> range{50, 300};
+    for (const auto& c : cases) {
+        NoteTrack notes;
+        const TempoTrack tempo;
+        std::vector<std::string> labels;
+        std::vector<double> timing;
+        std::vector<double> ticks;
+        for (size_t n = 0; n < 3; ++n) {
+            juce::ValueTree note =
+                NoteTrack::MakeEvent(clocks[n], durations[n], "a", 60, 0, 3, false, false, false, 1, false);
+            if (n == 0) note.setProperty(ScoreIds::Duration, c.duration, nullptr);
+            note.setProperty(ScoreIds::Phoneme, kTokens[n], nullptr);
+            notes.tree.appendChild(note, nullptr);
+            labels.push_back(kTokens[n]);
+            for (int v = 1; v <= RangeEvents::kTimingValuesPerPhoneme; ++v) {
+                const int tick =
+                    labelTicks[n][0] + v * (labelTicks[n][1] - labelTicks[n][0]) / RangeEvents::kTimingValuesPerPhoneme;
+                timing.push_back(tempo.ClockToSeconds(tick));
+                ticks.push_back(tick);
+            }
+        }
+        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, nullptr};
+        juce::ValueTree expectedRoot("Copied");
+        juce::ValueTree root("Copied");
+        std::deque<CopiedNote> expectedQueue;
+        std::deque<CopiedNote> queue;
+        const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
+        const auto found = RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
+        EXPECT_EQ(expected, std::make_pair(60, 200)) << c.what << ": the case itself";
         EXPECT_EQ(found, expected) << c.what;
         EXPECT_TRUE(SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue)) << c.what;
     }
