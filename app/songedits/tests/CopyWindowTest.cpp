@@ -78,6 +78,14 @@ struct Song {
     std::vector<int> bounds;
 };
 
+// Whether every label the cut gives a note lies in the list, as in a track's own cut.
+bool CutWithinLabels(const Song& song) {
+    return std::all_of(song.cut.begin(), song.cut.end(), [&song](const PhonemeSegment& segment) {
+        return segment.first >= 0 &&
+               segment.end <= RangeEvents::kTimingValuesPerPhoneme * static_cast<int>(song.labels.size());
+    });
+}
+
 // Notes added as the track adds them (no overlaps), or put in the tree as a loaded song
 // may hold them: in order of start, overlapping, some of no length or without phonemes.
 Song MakeSong(std::mt19937& random, NoteTrack& notes, const TempoTrack& tempo) {
@@ -138,7 +146,8 @@ Song MakeSong(std::mt19937& random, NoteTrack& notes, const TempoTrack& tempo) {
                       song.cut[static_cast<size_t>(pick(static_cast<int>(song.cut.size())))]);
         for (PhonemeSegment& segment : song.cut) {
             if (disorder > 2 || segment.gap || pick(4) != 0) continue;
-            const int back = RangeEvents::kTimingValuesPerPhoneme * (1 + pick(6));
+            // Never before the first label: the reads at a segment's labels must stay in the list.
+            const int back = std::min(segment.first, RangeEvents::kTimingValuesPerPhoneme * (1 + pick(6)));
             segment.first -= back;
             segment.end -= back;
         }
@@ -192,6 +201,7 @@ TEST(CopyWindow, FindsWhatAWalkReadingEveryNoteFinds) {
     for (int song = 0; song < kSongs; ++song) {
         NoteTrack notes;
         const Song made = MakeSong(random, notes, tempo);
+        ASSERT_TRUE(CutWithinLabels(made)) << "song " << song;
         const PhonemeTimingView view{notes,
                                      tempo,
                                      made.labels,
