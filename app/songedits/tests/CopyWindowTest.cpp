@@ -132,9 +132,18 @@ Song MakeSong(std::mt19937& random, NoteTrack& notes, const TempoTrack& tempo) {
     if (timingKind == 1 && !song.timing.empty())
         song.timing.resize(static_cast<size_t>(pick(static_cast<int>(values))));
     song.withTicks = pick(2) == 0;
+    // Noisy ticks jump anywhere now and then, or fall a tick or two below those of the
+    // label before.
     const bool noisyTicks = pick(4) == 0;
-    for (double seconds : song.timing)
-        song.ticks.push_back(noisyTicks && pick(8) == 0 ? pick(20000) : tempo.SecondsToClock(seconds));
+    for (double seconds : song.timing) {
+        const int noise = noisyTicks ? pick(16) : -1;
+        const size_t k = song.ticks.size();
+        const size_t perLabel = RangeEvents::kTimingValuesPerPhoneme;
+        const int labelBefore = k < perLabel ? 0 : static_cast<int>(song.ticks[k - perLabel]);
+        song.ticks.push_back(noise == 0   ? pick(20000)
+                             : noise == 1 ? labelBefore - 1 - pick(2)
+                                          : tempo.SecondsToClock(seconds));
+    }
     song.withCut = pick(3) != 0 && BuildPhonemeSegments(song.labels, notes, song.cut);
     // Now and then a cut out of order: two segments changed places, or one's labels
     // taken for some before them (the walk trusts a segment that holds its labels in one
@@ -185,6 +194,21 @@ bool SameQueue(const std::deque<CopiedNote>& a, const std::deque<CopiedNote>& b)
         return x.index == y.index && x.phonemeStart == y.phonemeStart && x.phonemeEnd == y.phonemeEnd &&
                x.firstLabel == y.firstLabel && x.labelCount == y.labelCount;
     });
+}
+
+// A case of a table: the search finds what the walk reading every note finds, which is
+// the window the case gives.
+void ExpectTheWindowOfAWalkReadingEveryNote(const PhonemeTimingView& view, bool endsRise, std::pair<int, int> range,
+                                            std::pair<int, int> window, const char* what) {
+    juce::ValueTree expectedRoot("Copied");
+    juce::ValueTree root("Copied");
+    std::deque<CopiedNote> expectedQueue;
+    std::deque<CopiedNote> queue;
+    const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
+    const auto found = RangeEdits::FindCopyWindow(view, endsRise, range.first, range.second, root, queue);
+    EXPECT_EQ(expected, window) << what << ": the case itself";
+    EXPECT_EQ(found, expected) << what;
+    EXPECT_TRUE(SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue)) << what;
 }
 
 }  // namespace
@@ -292,18 +316,82 @@ TEST(CopyWindow, PhonemesOutOfOrderAroundTheRangeStillCount) {
             segment.end += c.labelShift * RangeEvents::kTimingValuesPerPhoneme;
         }
         const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, &cut};
-        juce::ValueTree expectedRoot("Copied");
-        juce::ValueTree root("Copied");
-        std::deque<CopiedNote> expectedQueue;
-        std::deque<CopiedNote> queue;
         const std::pair<int, int> range =
             c.atTheEnd ? std::make_pair((kNotes - 2) * kQuarter + kQuarter / 2, kNotes * kQuarter)
                        : std::make_pair(0, 2 * kQuarter);
-        const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
-        const auto found = RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
-        EXPECT_EQ(expected, c.window) << c.what << ": the case itself";
-        EXPECT_EQ(found, expected) << c.what;
-        EXPECT_TRUE(SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue)) << c.what;
+        ExpectTheWindowOfAWalkReadingEveryNote(view, notes.EndsRise(), range, c.window, c.what);
+    }
+}
+
+// Around the range the search may leave out notes only where the ticks at the labels'
+// ends do not fall at all: a fall of a tick or two is enough for an earlier note to end
+// its phonemes after the last note before the range, or for a later note to start them
+// before the first note after it. Three notes sung to labels with a pause label after
+// the first and the second; each case gives the ticks of the five labels' values.
+TEST(CopyWindow, TicksFallingByATickOrTwoStillCount) {
+    constexpr size_t kLabels = 5;
+    constexpr size_t kValues = RangeEvents::kTimingValuesPerPhoneme;
+    // Before the range: the first note ends its phonemes just before the second, which
+    // crosses the range's start. After it: the second note crosses the range's end and the
+    // pause after it ends where the second's phonemes do.
+    struct Layout {
+        int notes[3][2];  // Clock, Duration
+        std::pair<int, int> range;
+        int ticks[kLabels][kValues];
+    };
+    const Layout layouts[] = {
+        {{{0, 480}, {480, 480}, {960, 480}},
+         {600, 1440},
+         {{100, 200, 300, 400, 899},
+          {900, 900, 900, 900, 900},
+          {900, 900, 901, 901, 901},
+          {950, 960, 970, 980, 1000},
+          {1000, 1100, 1200, 1300, 1400}}},
+        {{{0, 400}, {480, 480}, {960, 480}},
+         {0, 440},
+         {{160, 320, 480, 640, 800},
+          {700, 700, 700, 700, 700},
+          {700, 700, 701, 701, 701},
+          {701, 701, 701, 701, 701},
+          {800, 1000, 1200, 1300, 1400}}},
+    };
+    struct Case {
+        const char* what;
+        size_t layout;
+        int fallenLabel;  // whose last value becomes fallenTick (-1: none)
+        int fallenTick;
+        std::pair<int, int> window;
+    } cases[] = {
+        {"before the range, label ends rising", 0, -1, 0, {901, 1440}},
+        {"before the range, the first note's phonemes a tick past the second's", 0, 0, 902, {902, 1440}},
+        {"after the range, label ends rising", 1, -1, 0, {0, 700}},
+        {"after the range, the last note's phonemes starting a tick before the second's", 1, 3, 699, {0, 699}},
+    };
+    const char* const labelTexts[kLabels] = {"a", "pau", "i", "pau", "k"};
+    const char* const notePhonemes[] = {"a", "i", "k"};
+    for (const auto& c : cases) {
+        const Layout& layout = layouts[c.layout];
+        NoteTrack notes;
+        const TempoTrack tempo;
+        for (size_t n = 0; n < 3; ++n) {
+            juce::ValueTree note = NoteTrack::MakeEvent(layout.notes[n][0], layout.notes[n][1], "a", 60, 0, 3, false,
+                                                        false, false, 1, false);
+            note.setProperty(ScoreIds::Phoneme, notePhonemes[n], nullptr);
+            ASSERT_TRUE(notes.Add(note, nullptr)) << c.what;
+        }
+        const std::vector<std::string> labels(std::begin(labelTexts), std::end(labelTexts));
+        std::vector<double> timing;
+        std::vector<double> ticks;
+        for (size_t label = 0; label < kLabels; ++label) {
+            for (size_t value = 0; value < kValues; ++value) {
+                const bool fallen = static_cast<int>(label) == c.fallenLabel && value + 1 == kValues;
+                const int tick = fallen ? c.fallenTick : layout.ticks[label][value];
+                ticks.push_back(tick);
+                timing.push_back(tempo.ClockToSeconds(tick));
+            }
+        }
+        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, nullptr};
+        ExpectTheWindowOfAWalkReadingEveryNote(view, notes.EndsRise(), layout.range, c.window, c.what);
     }
 }
 
@@ -346,15 +434,7 @@ TEST(CopyWindow, ANoteWhoseDurationNoIntHoldsIsReadWhereItStands) {
             }
         }
         const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, nullptr};
-        juce::ValueTree expectedRoot("Copied");
-        juce::ValueTree root("Copied");
-        std::deque<CopiedNote> expectedQueue;
-        std::deque<CopiedNote> queue;
-        const auto expected = WindowWalkingEveryNote(view, range.first, range.second, expectedRoot, expectedQueue);
-        const auto found = RangeEdits::FindCopyWindow(view, notes.EndsRise(), range.first, range.second, root, queue);
-        EXPECT_EQ(expected, std::make_pair(60, 200)) << c.what << ": the case itself";
-        EXPECT_EQ(found, expected) << c.what;
-        EXPECT_TRUE(SameCopy(root, expectedRoot) && SameQueue(queue, expectedQueue)) << c.what;
+        ExpectTheWindowOfAWalkReadingEveryNote(view, notes.EndsRise(), range, {60, 200}, c.what);
     }
 }
 
