@@ -81,6 +81,31 @@ private:
     bool labelsInOrder = false;
 };
 
+// The ticks a note's phonemes span, [start, end), its labels and the timing value its
+// last label ends at.
+struct NotePhonemeSpan {
+    int start = 0;
+    int end = 0;
+    int firstLabel = 0;
+    int labelCount = 0;
+    size_t lastValue = 0;
+};
+
+// False where the walk finds no labels for the note, the timing ends before the last of
+// them, or they span no tick.
+bool FindNotePhonemeSpan(const PhonemeTimingView& source, NotePhonemeWalk& walk, int noteIndex, NotePhonemeSpan& span) {
+    int first = 0;
+    int labels = 0;
+    if (!walk.Find(noteIndex, first, labels) || labels <= 0) return false;
+    const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + labels) - 1;
+    if (last >= source.timing.size()) return false;
+    const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1));
+    const int m = source.TickOf(last);
+    if (m <= u) return false;
+    span = {u, m, first, labels, last};
+    return true;
+}
+
 }  // namespace
 
 // Every note's phonemes are looked at, in order, but a note is read only where the
@@ -92,7 +117,6 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
                                    std::deque<CopiedNote>& queue) {
     int w = s;
     int a = e;
-    const std::vector<double>& timing = source.timing;
     const juce::ValueTree& tree = source.notes.tree;
     const int count = source.notes.GetNumEvents();
     int before = 0;
@@ -107,21 +131,13 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
     // Before the range a note can only push w on to its phonemes' end, so where the last
     // note there with phonemes ends them no earlier than any before it, it alone counts.
     int from = 0;
-    int first = 0;
-    int labels = 0;
-    if (before > 0 && walk.Find(before - 1, first, labels) && labels > 0) {
-        const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + labels) - 1;
-        if (last < timing.size()) {
-            const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1));
-            const int m = source.TickOf(last);
-            if (m > u && order.EarlierEndBy(last)) {
-                if (w < m) {
-                    w = m;
-                    a = std::max(a, m);
-                }
-                from = before;
-            }
+    NotePhonemeSpan span;
+    if (before > 0 && FindNotePhonemeSpan(source, walk, before - 1, span) && order.EarlierEndBy(span.lastValue)) {
+        if (w < span.end) {
+            w = span.end;
+            a = std::max(a, span.end);
         }
+        from = before;
     }
     bool laterLooked = false;
     for (int i = from; i < count; ++i) {
@@ -137,14 +153,11 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
             inside = start >= s && end <= e;
             if (inside) root.appendChild(note.createCopy(), nullptr);
         }
-        if (!walk.Find(i, first, labels) || labels <= 0) continue;
-        const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + labels) - 1;
-        if (last >= timing.size()) continue;
-        const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1));
-        const int m = source.TickOf(last);
-        if (m <= u) continue;
+        if (!FindNotePhonemeSpan(source, walk, i, span)) continue;
+        const int u = span.start;
+        const int m = span.end;
         if (inside) {
-            queue.push_back({i, u, m, first, labels});
+            queue.push_back({i, u, m, span.firstLabel, span.labelCount});
             w = std::min(w, u);
             a = std::max(a, m);
             continue;
@@ -163,7 +176,7 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
         // than the first's end start at or after a and leave the window as it is.
         if (afterRange && !laterLooked) {
             laterLooked = true;
-            if (order.LaterStartFrom(last)) break;
+            if (order.LaterStartFrom(span.lastValue)) break;
         }
     }
     return {w, a};
