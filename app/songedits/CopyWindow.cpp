@@ -129,7 +129,7 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
     NotePhonemeWalk walk(source.notes, source.labels, source.cut);
     PhonemeOrder order(source);
     // Before the range a note can only push w on to its phonemes' end, so where the last
-    // note there with phonemes ends them no earlier than any before it, it alone counts.
+    // note there has phonemes and ends them no earlier than any before it, it alone counts.
     int from = 0;
     NotePhonemeSpan span;
     if (before > 0 && FindNotePhonemeSpan(source, walk, before - 1, span) && order.EarlierEndBy(span.lastValue)) {

@@ -43,6 +43,7 @@ struct CopiedNote {
 // The window of curve values to copy for [s, e): the range, widened to the phonemes of
 // the notes inside it and narrowed to leave out those of notes that cross its bounds.
 // The notes inside are appended to root and those with phonemes queued with their spans.
+// The notes are in order of Clock, as a note track keeps them (the search halves them);
 // endsRise: whether every note ends no earlier than the one before it.
 std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRise, int s, int e, juce::ValueTree& root,
                                    std::deque<CopiedNote>& queue);
