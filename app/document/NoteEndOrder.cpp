@@ -1,8 +1,10 @@
 #include "app/document/NoteEndOrder.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/common/ScoreIds.h"
+#include "app/document/ChildSearch.h"
 
 namespace cantelo {
 
@@ -14,14 +16,35 @@ NoteEndOrder::~NoteEndOrder() {
     tree.removeListener(this);
 }
 
-int64_t NoteEndOrder::EndAt(int index) const {
+namespace {
+
+// JUCE's conversion of a double that no int holds is undefined, and the track's readers
+// clamp such a value or not, so no end of theirs is sure to follow from it.
+bool HoldsAnInt(const juce::var& value) {
+    if (!value.isDouble()) return true;
+    const double number = value;
+    return number > static_cast<double>(INT_MIN) - 1.0 && number < static_cast<double>(INT_MAX) + 1.0;
+}
+
+}  // namespace
+
+std::optional<int64_t> NoteEndOrder::EndAt(int index) const {
     const juce::ValueTree note = tree.getChild(index);
-    return static_cast<int64_t>(static_cast<int>(note[ScoreIds::Clock])) + static_cast<int>(note[ScoreIds::Duration]);
+    const juce::var& clock = note[ScoreIds::Clock];
+    const juce::var& duration = note[ScoreIds::Duration];
+    if (!HoldsAnInt(clock) || !HoldsAnInt(duration)) return std::nullopt;
+    return static_cast<int64_t>(static_cast<int>(clock)) + static_cast<int>(duration);
+}
+
+// A note whose end is not sure makes the pairs it is in fall, so that no reader relies
+// on the order around it.
+bool NoteEndOrder::Falls(const std::optional<int64_t>& first, const std::optional<int64_t>& second) {
+    return !first || !second || *second < *first;
 }
 
 void NoteEndOrder::CheckPair(int pair) {
     if (pair < 0 || static_cast<size_t>(pair) >= falls.size()) return;
-    const uint8_t now = EndAt(pair + 1) < EndAt(pair) ? 1 : 0;
+    const uint8_t now = Falls(EndAt(pair), EndAt(pair + 1)) ? 1 : 0;
     uint8_t& held = falls[static_cast<size_t>(pair)];
     fallCount = fallCount - held + now;
     held = now;
@@ -33,10 +56,10 @@ bool NoteEndOrder::EndsRise() {
         const int count = tree.getNumChildren();
         falls.assign(static_cast<size_t>(std::max(count - 1, 0)), 0);
         fallCount = 0;
-        int64_t before = count > 0 ? EndAt(0) : 0;
+        std::optional<int64_t> before = count > 0 ? EndAt(0) : std::nullopt;
         for (int n = 1; n < count; ++n) {
-            const int64_t end = EndAt(n);
-            if (end < before) {
+            const std::optional<int64_t> end = EndAt(n);
+            if (Falls(before, end)) {
                 falls[static_cast<size_t>(n - 1)] = 1;
                 ++fallCount;
             }
@@ -59,7 +82,7 @@ bool NoteEndOrder::Follows() {
 void NoteEndOrder::valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier& property) {
     if (property != ScoreIds::Clock && property != ScoreIds::Duration) return;
     if (!known || changed.getParent() != tree || !Follows()) return;
-    const int index = tree.indexOf(changed);
+    const int index = FindChildInTimeOrder(tree, changed);
     if (index < 0) return Forget();
     CheckPair(index - 1);
     CheckPair(index);
@@ -70,7 +93,7 @@ void NoteEndOrder::valueTreePropertyChanged(juce::ValueTree& changed, const juce
 void NoteEndOrder::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
     if (parent != tree || !Follows()) return;
     const int last = tree.getNumChildren() - 1;
-    const int index = tree.getChild(last) == child ? last : tree.indexOf(child);
+    const int index = tree.getChild(last) == child ? last : FindChildInTimeOrder(tree, child);
     if (index < 0 || static_cast<size_t>(last) != falls.size() + (last > 0 ? 1 : 0)) return Forget();
     if (last > 0) falls.insert(falls.begin() + std::min(static_cast<size_t>(index), falls.size()), 0);
     CheckPair(index - 1);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace cantelo {
@@ -15,7 +16,8 @@ namespace cantelo {
 // changes, note by note (an added or removed note, a note's Clock or Duration), and
 // worked out whole again after a change it does not follow that way (a note moved in
 // the order, the tree pointed elsewhere, or more notes changed between two asks than a
-// search for each is worth).
+// search for each is worth). Next to a note whose Clock or Duration no int holds (a tree
+// put in directly may hold one) the ends are never said to rise.
 class NoteEndOrder : private juce::ValueTree::Listener {
 public:
     // Follows the tree the owner's note track holds from now on.
@@ -29,7 +31,9 @@ public:
 private:
     static constexpr size_t kMostFollowed = 32;
 
-    int64_t EndAt(int index) const;
+    // None where the note's Clock or Duration is a number no int holds.
+    std::optional<int64_t> EndAt(int index) const;
+    static bool Falls(const std::optional<int64_t>& first, const std::optional<int64_t>& second);
     // Pair k is note k and note k + 1.
     void CheckPair(int pair);
     void Forget() { known = false; }

@@ -35,6 +35,9 @@ public:
     void SetDefaultPhoneme(int index, const juce::String& phonemes);
     void SetPhoneme(int index, const juce::String& phonemes);
 
+    // Whether every note ends no earlier than the note before it (kept as the notes change).
+    bool EndsRise() { return endOrder.EndsRise(); }
+
 private:
     // Places newNote in trackTree. With oldNote (a child whose identity is kept) the old note
     // takes newNote's properties and moves; notes in keep are neither trimmed nor removed.

@@ -71,9 +71,19 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
 
 namespace {
 
-constexpr int kValuesPerLabel = 5;
+constexpr int kCutValuesPerLabel = 5;
 
 }  // namespace
+
+NotePhonemeWalk::NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels)
+    : notes(notes), noteCount(notes.GetNumEvents()), labels(labels) {}
+
+// The cut gives an entry for every note the walk reaches, so they are made room for at once.
+NotePhonemeWalk::NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels,
+                                 const std::vector<PhonemeSegment>* cut)
+    : notes(notes), noteCount(notes.GetNumEvents()), labels(labels), cut(cut) {
+    if (cut != nullptr) segmentOfNote.reserve(static_cast<size_t>(noteCount));
+}
 
 void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
     while (!trustEnded && trusted <= noteIndex) {
@@ -86,7 +96,8 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
             continue;
         }
         const PhonemeSegment& segment = (*cut)[nextSegment];
-        const bool oneRun = segment.end - segment.first == kValuesPerLabel * static_cast<int>(segment.phonemes.size());
+        const bool oneRun =
+            segment.end - segment.first == kCutValuesPerLabel * static_cast<int>(segment.phonemes.size());
         // A segment starts at its note's Clock, read as 0 where the note has none: only a
         // note at 0 is looked at.
         if (!oneRun || (segment.start == 0 && !notes.tree.getChild(trusted).hasProperty(ScoreIds::Clock))) {
@@ -94,21 +105,21 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
             return;
         }
         segmentOfNote.push_back(static_cast<int>(nextSegment));
-        trustedFrom = static_cast<size_t>(segment.end / kValuesPerLabel);
+        trustedFrom = static_cast<size_t>(segment.end / kCutValuesPerLabel);
         ++nextSegment;
         ++trusted;
     }
 }
 
 bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
-    if (noteIndex < 0 || noteIndex >= notes.GetNumEvents()) return false;
+    if (noteIndex < 0 || noteIndex >= noteCount) return false;
     if (cut != nullptr) {
         TrustCutUpTo(noteIndex);
         if (noteIndex < trusted) {
             const int at = segmentOfNote[static_cast<size_t>(noteIndex)];
             if (at < 0) return false;
             const PhonemeSegment& segment = (*cut)[static_cast<size_t>(at)];
-            first = segment.first / kValuesPerLabel;
+            first = segment.first / kCutValuesPerLabel;
             count = static_cast<int>(segment.phonemes.size());
             return true;
         }

@@ -40,10 +40,9 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
 // too must outlive the walk unchanged.
 class NotePhonemeWalk {
 public:
-    NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels) : notes(notes), labels(labels) {}
+    NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels);
     NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels,
-                    const std::vector<PhonemeSegment>* cut)
-        : notes(notes), labels(labels), cut(cut) {}
+                    const std::vector<PhonemeSegment>* cut);
     bool Find(int noteIndex, int& first, int& count);
 
 private:
@@ -51,6 +50,7 @@ private:
     void TrustCutUpTo(int noteIndex);
 
     const NoteTrack& notes;
+    const int noteCount;
     const std::vector<std::string>& labels;
     const std::vector<PhonemeSegment>* cut = nullptr;
     // Of the notes before `trusted`, the cut's segment of each (-1: none), and the label

@@ -13,11 +13,11 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/GlobalParameterTables.h"
 #include "app/document/Score.h"
+#include "app/songedits/CopyWindow.h"
 #include "app/songedits/CurveSegments.h"
 #include "app/songedits/CurveSnapshot.h"
 #include "app/songedits/ITrackAdjustments.h"
 #include "app/songedits/KeptEditTiming.h"
-#include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/NoteRangeTrees.h"
 #include "app/songedits/RangeEvents.h"
 #include "app/songedits/RangeScoreEdits.h"
@@ -31,79 +31,11 @@ namespace RangeEdits {
 using SongTrackCurves::kTicksPerCurveStep;
 
 using RangeEvents::ClockOf;
-using RangeEvents::EndOf;
 using RangeEvents::kTimingValuesPerPhoneme;
 
 namespace {
 
-struct QueuedNote {
-    int index;
-    int phonemeStart;  // ticks
-    int phonemeEnd;
-    int firstLabel;
-    int labelCount;
-};
-
-// What a copy reads of the track: its notes with their phoneme labels and timing, the
-// tempo that turns seconds into ticks, and its curves.
-struct CopySource {
-    ITrackAdjustments& track;
-    const NoteTrack& notes;
-    const TempoTrack& tempo;
-    const std::vector<std::string>& labels;
-    const std::vector<double>& timing;
-    // The timing's ticks, value for value, where the track keeps them (else null).
-    const std::vector<double>* ticks;
-    // The labels cut by the notes, where the track keeps the cut of these labels (else null).
-    const std::vector<PhonemeSegment>* cut;
-
-    int TickOf(size_t index) const {
-        return ticks != nullptr ? static_cast<int>((*ticks)[index]) : tempo.SecondsToClock(timing[index]);
-    }
-};
-
-// The window of curve values to copy: the range, widened to the phonemes of the notes
-// inside it and narrowed to leave out those of notes that cross its bounds. The notes
-// inside are appended to root and queued with their phoneme spans.
-std::pair<int, int> FindCopyWindow(const CopySource& source, int s, int e, juce::ValueTree& root,
-                                   std::deque<QueuedNote>& queue) {
-    int w = s;
-    int a = e;
-    const std::vector<double>& timing = source.timing;
-    NotePhonemeWalk walk(source.notes, source.labels, source.cut);
-    for (int i = 0; i < source.notes.GetNumEvents(); ++i) {
-        const juce::ValueTree note = source.notes.tree.getChild(i);
-        const int start = ClockOf(note);
-        const int end = EndOf(note, start);
-        const bool inside = start >= s && end <= e;
-        if (inside) root.appendChild(note.createCopy(), nullptr);
-        int first = 0;
-        int count = 0;
-        if (!walk.Find(i, first, count) || count <= 0) continue;
-        const size_t last = static_cast<size_t>(kTimingValuesPerPhoneme) * static_cast<size_t>(first + count) - 1;
-        if (last >= timing.size()) continue;
-        const int u = first == 0 ? 0 : source.TickOf(static_cast<size_t>(kTimingValuesPerPhoneme * first - 1));
-        const int m = source.TickOf(last);
-        if (m <= u) continue;
-        if (inside) {
-            queue.push_back({i, u, m, first, count});
-            w = std::min(w, u);
-            a = std::max(a, m);
-            continue;
-        }
-        if (start < s && w < m) {
-            w = m;
-            a = std::max(a, m);
-        }
-        if (end > e && u < a) {
-            a = u;
-            w = std::min(w, u);
-        }
-    }
-    return {w, a};
-}
-
-void AppendNoteTiming(const CopySource& source, const QueuedNote& queued, juce::ValueTree& root) {
+void AppendNoteTiming(const PhonemeTimingView& source, const CopiedNote& queued, juce::ValueTree& root) {
     const juce::ValueTree note = source.notes.GetEvent(queued.index);
     const std::vector<double>& timing = source.timing;
     const int first = queued.firstLabel;
@@ -123,7 +55,7 @@ void AppendNoteTiming(const CopySource& source, const QueuedNote& queued, juce::
 }
 
 // The curve values of [x, y) from the first to the last step that holds a user value.
-void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& root) {
+void AppendCurveValues(ITrackAdjustments& track, int x, int y, juce::ValueTree& root) {
     const int firstStep = x / kTicksPerCurveStep;
     const int endStep = std::max(firstStep, y / kTicksPerCurveStep);
     if (endStep <= firstStep) return;
@@ -131,8 +63,7 @@ void AppendCurveValues(const CopySource& source, int x, int y, juce::ValueTree& 
     int firstSet = INT32_MAX;
     int lastSet = -1;
     for (size_t k = 0; k < SongTrackCurves::kCount; ++k) {
-        source.track.GetFrameParameters(cantelo::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep,
-                                        false);
+        track.GetFrameParameters(cantelo::CurveKinds[k].kind, values[k], false, firstStep, endStep - firstStep, false);
         for (size_t j = 0; j < values[k].size(); ++j) {
             if (SongTrackCurves::IsMark(values[k][j])) continue;
             firstSet = std::min(firstSet, static_cast<int>(j));
@@ -174,7 +105,7 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     KeptEditTiming* kept = track.GetKeptEditTiming();
     const std::vector<double>* ticks =
         kept != nullptr ? &kept->currentTicks.Convert(*score.tempoTrack, *timing) : nullptr;
-    CopySource source{track, score.noteTrack, *score.tempoTrack, labels.Labels(), *timing, ticks, labels.Cut()};
+    const PhonemeTimingView source{score.noteTrack, *score.tempoTrack, labels.Labels(), *timing, ticks, labels.Cut()};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);
@@ -184,27 +115,27 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     RangeScoreEdits::CopyMarks(score.dynamicsTrack, s, e, scoreChild);
     root.appendChild(scoreChild, nullptr);
 
-    std::deque<QueuedNote> queue;
-    const auto [w, a] = FindCopyWindow(source, s, e, root, queue);
+    std::deque<CopiedNote> queue;
+    const auto [w, a] = FindCopyWindow(source, score.noteTrack.EndsRise(), s, e, root, queue);
     if (w == a) return true;
     if (queue.empty()) {
-        AppendCurveValues(source, w, a, root);
+        AppendCurveValues(track, w, a, root);
         return true;
     }
     int c = w;
     while (c < a) {
         if (queue.empty()) {
-            AppendCurveValues(source, c, a, root);
+            AppendCurveValues(track, c, a, root);
             break;
         }
-        const QueuedNote next = queue.front();
+        const CopiedNote next = queue.front();
         if (next.phonemeStart == c) {
             AppendNoteTiming(source, next, root);
-            AppendCurveValues(source, c, next.phonemeEnd, root);
+            AppendCurveValues(track, c, next.phonemeEnd, root);
             c = next.phonemeEnd;
             queue.pop_front();
         } else if (next.phonemeStart > c) {
-            AppendCurveValues(source, c, next.phonemeStart, root);
+            AppendCurveValues(track, c, next.phonemeStart, root);
             c = next.phonemeStart;
         } else {
             break;
