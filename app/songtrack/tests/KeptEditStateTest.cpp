@@ -349,6 +349,38 @@ TEST(KeptEditState, SongWideChangesBetweenEditsLeaveTheEngineAsEditsWorkedOutFro
     EXPECT_LT(refused, 40);
 }
 
+// The song's first analysis writes its phonemes into every note: the edits after it,
+// the first of them too, write the engine only the notes they change, and leave the
+// engine as edits worked out from the whole song leave it.
+TEST(KeptEditState, TheEditsAfterTheFirstAnalysisWriteOnlyTheNotesTheyChange) {
+    const EditKind kinds[] = {EditKind::kLyric,    EditKind::kPitch,  EditKind::kLength, EditKind::kTwoNotes,
+                              EditKind::kMove,     EditKind::kInsert, EditKind::kDelete};
+    for (const EditKind kind : kinds) {
+        EditedSong kept(true);
+        EditedSong whole(false);
+        juce::Random random(9815 + static_cast<int>(kind));
+        // Edits that leave the notes as they were (a lyric set to the one it has, two notes
+        // from the last) write nothing and are drawn again.
+        int writes = 0;
+        for (int draw = 0; draw < 20 && writes < 3; ++draw) {
+            DrawnEdit edit = DrawEdit(random);
+            edit.kind = kind;
+            if (kind == EditKind::kLyric) edit.value = edit.pick % kKeptStateNotes + 1 + draw;
+            const auto before = kept.track.wrapper.GetEngineSyncCounts();
+            for (EditedSong* song : {&kept, &whole}) {
+                song->track.wrapper.GetUndoManager().beginNewTransaction();
+                ASSERT_TRUE(song->Make(edit)) << "kind " << static_cast<int>(kind) << " draw " << draw;
+            }
+            const auto after = kept.track.wrapper.GetEngineSyncCounts();
+            writes += after.conversions - before.conversions;
+            EXPECT_EQ(after.changedSpans - before.changedSpans, after.conversions - before.conversions)
+                << "kind " << static_cast<int>(kind) << " draw " << draw;
+            ASSERT_NO_FATAL_FAILURE(ExpectSameEngineState(kept, whole, draw)) << "kind " << static_cast<int>(kind);
+        }
+        EXPECT_GE(writes, 3) << "kind " << static_cast<int>(kind);
+    }
+}
+
 // Undo back over a run of edits and redo them again: each step puts back the engine's
 // state and the user's timing as they stood after that edit, bit for bit, on the kept
 // path and on the whole-song path alike.
