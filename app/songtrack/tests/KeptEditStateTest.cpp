@@ -84,16 +84,18 @@ DrawnEdit DrawEdit(juce::Random& random) {
 }
 
 struct EditedSong {
-    explicit EditedSong(bool keeps) {
+    // With drawsCurve, a volume curve drawn over the song once it is analysed.
+    explicit EditedSong(bool keeps, bool drawsCurve = true, int noteCount = kKeptStateNotes) {
         track.wrapper.KeepEditState(keeps);
         track.engine->KeepTimingOfSpans(keeps);
         NoteTrack& notes = track.wrapper.GetScore().noteTrack;
-        for (int n = 0; n < kKeptStateNotes; ++n) {
+        for (int n = 0; n < noteCount; ++n) {
             const int clock = (n + n / kKeptStatePhrase) * kKeptStateQuarter;
             EXPECT_TRUE(notes.Add(JapaneseNote(clock, kKeptStateQuarter, kKeptStateKana[n % 3]), nullptr));
         }
         EXPECT_TRUE(track.wrapper.SetVoice(MakeVoice("KeptEditState")));
         EXPECT_TRUE(track.wrapper.SyncScoreToEngine());
+        if (!drawsCurve) return;
         std::vector<double> drawn(static_cast<size_t>(track.wrapper.GetFrameCount()));
         for (size_t f = 0; f < drawn.size(); ++f) drawn[f] = 0.5 + 0.001 * static_cast<double>(f % 300);
         EXPECT_TRUE(track.wrapper.ChangeFrameParameters(kVolume, drawn, 0));
@@ -356,8 +358,9 @@ TEST(KeptEditState, TheEditsAfterTheFirstAnalysisWriteOnlyTheNotesTheyChange) {
     const EditKind kinds[] = {EditKind::kLyric,    EditKind::kPitch,  EditKind::kLength, EditKind::kTwoNotes,
                               EditKind::kMove,     EditKind::kInsert, EditKind::kDelete};
     for (const EditKind kind : kinds) {
-        EditedSong kept(true);
-        EditedSong whole(false);
+        // More notes than a change record follows one by one.
+        EditedSong kept(true, false, 3 * kKeptStateNotes);
+        EditedSong whole(false, false, 3 * kKeptStateNotes);
         juce::Random random(9815 + static_cast<int>(kind));
         // Edits that leave the notes as they were (a lyric set to the one it has, two notes
         // from the last) write nothing and are drawn again.
@@ -365,7 +368,7 @@ TEST(KeptEditState, TheEditsAfterTheFirstAnalysisWriteOnlyTheNotesTheyChange) {
         for (int draw = 0; draw < 20 && writes < 3; ++draw) {
             DrawnEdit edit = DrawEdit(random);
             edit.kind = kind;
-            if (kind == EditKind::kLyric) edit.value = edit.pick % kKeptStateNotes + 1 + draw;
+            if (kind == EditKind::kLyric) edit.value = edit.pick % (3 * kKeptStateNotes) + 1 + draw;
             const auto before = kept.track.wrapper.GetEngineSyncCounts();
             for (EditedSong* song : {&kept, &whole}) {
                 song->track.wrapper.GetUndoManager().beginNewTransaction();
