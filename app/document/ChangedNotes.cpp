@@ -1,12 +1,14 @@
 #include "app/document/ChangedNotes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/document/ChildSearch.h"
 
 namespace cantelo {
 
-ChangedNotes::ChangedNotes(juce::ValueTree& noteTrackTree) : tree(noteTrackTree) {
+ChangedNotes::ChangedNotes(juce::ValueTree& noteTrackTree, std::vector<juce::Identifier> unreadProperties)
+    : tree(noteTrackTree), unread(std::move(unreadProperties)) {
     tree.addListener(this);
 }
 
@@ -25,6 +27,13 @@ void ChangedNotes::Clear() {
 void ChangedNotes::Moved(size_t index, size_t after) {
     movedAt = std::min(movedAt, index);
     behindMoved = std::min(behindMoved, after);
+}
+
+void ChangedNotes::valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier& property) {
+    if (!unread.empty() && std::find(unread.begin(), unread.end(), property) != unread.end() &&
+        changed.getParent() == tree)
+        return;
+    Changed(changed);
 }
 
 void ChangedNotes::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {

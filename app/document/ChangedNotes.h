@@ -10,11 +10,12 @@ namespace cantelo {
 // Which notes of a note track changed since the last Clear: notes whose properties (or
 // whatever they hold) changed, and notes added or taken out. Past a limit of distinct
 // notes (a note changed again counts once), or when the track's tree is pointed
-// elsewhere, every note counts as changed.
+// elsewhere, every note counts as changed. A note's own properties named as unread are
+// not followed: setting one changes nothing its owner reads from the note.
 class ChangedNotes : private juce::ValueTree::Listener {
 public:
     // Follows the tree the owner's note track holds from now on.
-    explicit ChangedNotes(juce::ValueTree& noteTrackTree);
+    explicit ChangedNotes(juce::ValueTree& noteTrackTree, std::vector<juce::Identifier> unreadProperties = {});
     ~ChangedNotes() override;
     ChangedNotes(const ChangedNotes&) = delete;
     ChangedNotes& operator=(const ChangedNotes&) = delete;
@@ -57,7 +58,7 @@ private:
     // A note added, taken out or moved at `index` leaves the notes before it where they
     // stood, and the `after` notes behind it as far from the end.
     void Moved(size_t index, size_t after);
-    void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier&) override { Changed(changed); }
+    void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier& property) override;
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
     // A part taken out of a note no longer leads back to it: the note is its old parent.
     void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
@@ -66,6 +67,7 @@ private:
     void valueTreeRedirected(juce::ValueTree&) override { All(); }
 
     juce::ValueTree& tree;
+    const std::vector<juce::Identifier> unread;
     bool any = false;
     bool all = false;
     bool ignoring = false;

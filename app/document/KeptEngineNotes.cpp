@@ -10,6 +10,17 @@
 
 namespace cantelo {
 
+namespace {
+
+// The note properties an analysis writes, none of which a conversion reads.
+std::vector<juce::Identifier> AnalysisProperties() {
+    return {ScoreIds::Phoneme, ScoreIds::DefaultPhoneme, ScoreIds::AnalyzedNoteLanguage};
+}
+
+}  // namespace
+
+KeptEngineNotes::KeptEngineNotes(juce::ValueTree& noteTrackTree) : changes(noteTrackTree, AnalysisProperties()) {}
+
 void KeptEngineNotes::Forget() {
     held = false;
     ownPhonemeNotes = 0;
@@ -121,7 +132,11 @@ bool KeptEngineNotes::CompareMarks(const Score& score, MarkChange& change) const
     return true;
 }
 
+// A voice symbol named as an analysis property is read from each note by the conversion:
+// changes to it were not followed.
 bool KeptEngineNotes::Fits(const juce::ValueTree& specialSymbols, bool halfWidthMarks, bool lyricOnly) const {
+    for (const juce::Identifier& property : AnalysisProperties())
+        if (specialSymbols.hasProperty(property)) return false;
     return held && halfWidth == halfWidthMarks && lyricAlone == lyricOnly && symbols.isEquivalentTo(specialSymbols);
 }
 

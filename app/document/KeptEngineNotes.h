@@ -40,8 +40,9 @@ public:
         uint64_t language = 0;
     };
 
-    // Follows the tree the owner's note track holds from now on.
-    explicit KeptEngineNotes(juce::ValueTree& noteTrackTree) : changes(noteTrackTree) {}
+    // Follows the tree the owner's note track holds from now on. What an analysis writes
+    // into the notes is not read by the write: setting it keeps their conversions.
+    explicit KeptEngineNotes(juce::ValueTree& noteTrackTree);
 
     void Forget();
     // Something is kept: the notes as the last write found them.

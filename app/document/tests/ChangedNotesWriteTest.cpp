@@ -430,3 +430,91 @@ TEST(ChangedNotesWrite, MarkEditsWriteSpansThatEndWhereTheWholeWriteGoesOnAlike)
 }
 
 }  // namespace cantelo
+
+namespace cantelo {
+
+// What an analysis writes into every note (as the first one after a load does) leaves
+// the kept conversions standing: the next write converts and sends only the notes
+// edited, and sends what a whole write sends. A voice symbol named as one of those
+// properties is read by the conversion, and then nothing kept is taken.
+TEST(ChangedNotesWrite, AnAnalysisWrittenIntoEveryNoteLeavesTheNextWriteToTheEditedNotes) {
+    const auto writeAnalysis = [](Score& s) {
+        for (int n = 0; n < s.noteTrack.GetNumEvents(); ++n) {
+            s.noteTrack.SetPhoneme(n, n % 2 == 0 ? "k,a" : "s|a");
+            s.noteTrack.SetDefaultPhoneme(n, "a");
+            s.noteTrack.SetAnalyzedNoteLanguage(n, 1 + n % 3);
+        }
+    };
+    juce::ValueTree symbolNamedPhoneme("SpecialSymbol");
+    symbolNamedPhoneme.setProperty(ScoreIds::Phoneme, juce::Array<juce::var>{juce::var("~")}, nullptr);
+    const struct {
+        const char* what;
+        std::function<void(Score&)> change;
+        juce::ValueTree symbols;
+        size_t conversions;
+        bool span;
+    } cases[] = {
+        {"the analysis alone", writeAnalysis, juce::ValueTree("SpecialSymbol"), 0, true},
+        {"the analysis and a lyric",
+         [&](Score& s) {
+             writeAnalysis(s);
+             s.noteTrack.tree.getChild(17).setProperty(ScoreIds::Lyric, "ra", nullptr);
+         },
+         juce::ValueTree("SpecialSymbol"), 1, true},
+        {"the analysis and two pitches",
+         [&](Score& s) {
+             writeAnalysis(s);
+             s.noteTrack.tree.getChild(3).setProperty(ScoreIds::PitchOctave, 7, nullptr);
+             s.noteTrack.tree.getChild(30).setProperty(ScoreIds::PitchOctave, 1, nullptr);
+         },
+         juce::ValueTree("SpecialSymbol"), 2, true},
+        {"the analysis and an earlier analysis kept by a note",
+         [&](Score& s) {
+             writeAnalysis(s);
+             s.noteTrack.tree.getChild(8).setProperty(ScoreIds::PastAnalyzedPhoneme, "t,a", nullptr);
+         },
+         juce::ValueTree("SpecialSymbol"), 1, true},
+        {"the analysis and the note language",
+         [&](Score& s) {
+             writeAnalysis(s);
+             s.noteTrack.tree.getChild(25).setProperty(ScoreIds::NoteLanguage, 2, nullptr);
+         },
+         juce::ValueTree("SpecialSymbol"), 1, true},
+        {"the analysis under a symbol named as its phonemes",
+         [&](Score& s) {
+             writeAnalysis(s);
+             s.noteTrack.tree.getChild(11).setProperty(ScoreIds::Phoneme, true, nullptr);
+         },
+         symbolNamedPhoneme, 40, false},
+    };
+    for (const auto& c : cases) {
+        // Once through the write of the changed notes, once through a whole write that
+        // takes what is kept.
+        for (const bool spanFirst : {true, false}) {
+            Score score(nullptr, nullptr, nullptr);
+            for (int n = 0; n < 40; ++n) score.noteTrack.Add(SpanNote(480 * n, 480, n), nullptr);
+            KeptEngineNotes kept(score.noteTrack.tree);
+            nwsinger2::NWScore engine;
+            ASSERT_TRUE(score.WriteToEngineScore(engine, c.symbols, true, false, &kept)) << c.what;
+            c.change(score);
+            nwsinger2::NWScore whole;
+            ASSERT_TRUE(score.WriteToEngineScore(whole, c.symbols, true, false)) << c.what;
+            if (spanFirst) {
+                nwsinger2::NWScore span;
+                EngineSpan replaced;
+                const bool written = score.WriteChangedNotesToEngineScore(span, c.symbols, true, false, kept, replaced);
+                EXPECT_EQ(written, c.span) << c.what;
+                if (!written) continue;
+                ASSERT_EQ(engine.ReplaceEvents(replaced.first, replaced.count, span), 0) << c.what;
+                EXPECT_EQ(SpanTexts(engine), SpanTexts(whole)) << c.what;
+                continue;
+            }
+            nwsinger2::NWScore keptWhole;
+            ASSERT_TRUE(score.WriteToEngineScore(keptWhole, c.symbols, true, false, &kept)) << c.what;
+            EXPECT_EQ(kept.LastConversions(), c.conversions) << c.what;
+            EXPECT_EQ(SpanTexts(keptWhole), SpanTexts(whole)) << c.what;
+        }
+    }
+}
+
+}  // namespace cantelo

@@ -84,16 +84,18 @@ DrawnEdit DrawEdit(juce::Random& random) {
 }
 
 struct EditedSong {
-    explicit EditedSong(bool keeps) {
+    // With drawsCurve, a volume curve drawn over the song once it is analysed.
+    explicit EditedSong(bool keeps, bool drawsCurve = true, int noteCount = kKeptStateNotes) {
         track.wrapper.KeepEditState(keeps);
         track.engine->KeepTimingOfSpans(keeps);
         NoteTrack& notes = track.wrapper.GetScore().noteTrack;
-        for (int n = 0; n < kKeptStateNotes; ++n) {
+        for (int n = 0; n < noteCount; ++n) {
             const int clock = (n + n / kKeptStatePhrase) * kKeptStateQuarter;
             EXPECT_TRUE(notes.Add(JapaneseNote(clock, kKeptStateQuarter, kKeptStateKana[n % 3]), nullptr));
         }
         EXPECT_TRUE(track.wrapper.SetVoice(MakeVoice("KeptEditState")));
         EXPECT_TRUE(track.wrapper.SyncScoreToEngine());
+        if (!drawsCurve) return;
         std::vector<double> drawn(static_cast<size_t>(track.wrapper.GetFrameCount()));
         for (size_t f = 0; f < drawn.size(); ++f) drawn[f] = 0.5 + 0.001 * static_cast<double>(f % 300);
         EXPECT_TRUE(track.wrapper.ChangeFrameParameters(kVolume, drawn, 0));
@@ -347,6 +349,39 @@ TEST(KeptEditState, SongWideChangesBetweenEditsLeaveTheEngineAsEditsWorkedOutFro
         refused += made[0] ? 0 : 1;
     }
     EXPECT_LT(refused, 40);
+}
+
+// The song's first analysis writes its phonemes into every note: the edits after it,
+// the first of them too, write the engine only the notes they change, and leave the
+// engine as edits worked out from the whole song leave it.
+TEST(KeptEditState, TheEditsAfterTheFirstAnalysisWriteOnlyTheNotesTheyChange) {
+    const EditKind kinds[] = {EditKind::kLyric,    EditKind::kPitch,  EditKind::kLength, EditKind::kTwoNotes,
+                              EditKind::kMove,     EditKind::kInsert, EditKind::kDelete};
+    for (const EditKind kind : kinds) {
+        // More notes than a change record follows one by one.
+        EditedSong kept(true, false, 3 * kKeptStateNotes);
+        EditedSong whole(false, false, 3 * kKeptStateNotes);
+        juce::Random random(9815 + static_cast<int>(kind));
+        // Edits that leave the notes as they were (a lyric set to the one it has, two notes
+        // from the last) write nothing and are drawn again.
+        int writes = 0;
+        for (int draw = 0; draw < 20 && writes < 3; ++draw) {
+            DrawnEdit edit = DrawEdit(random);
+            edit.kind = kind;
+            if (kind == EditKind::kLyric) edit.value = edit.pick % (3 * kKeptStateNotes) + 1 + draw;
+            const auto before = kept.track.wrapper.GetEngineSyncCounts();
+            for (EditedSong* song : {&kept, &whole}) {
+                song->track.wrapper.GetUndoManager().beginNewTransaction();
+                ASSERT_TRUE(song->Make(edit)) << "kind " << static_cast<int>(kind) << " draw " << draw;
+            }
+            const auto after = kept.track.wrapper.GetEngineSyncCounts();
+            writes += after.conversions - before.conversions;
+            EXPECT_EQ(after.changedSpans - before.changedSpans, after.conversions - before.conversions)
+                << "kind " << static_cast<int>(kind) << " draw " << draw;
+            ASSERT_NO_FATAL_FAILURE(ExpectSameEngineState(kept, whole, draw)) << "kind " << static_cast<int>(kind);
+        }
+        EXPECT_GE(writes, 3) << "kind " << static_cast<int>(kind);
+    }
 }
 
 // Undo back over a run of edits and redo them again: each step puts back the engine's
