@@ -491,7 +491,9 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
         GapSong unpinned = song;
         std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
         kept.Decide(unpinned);
-        for (int step = 0; step < 12; ++step) {
+        // A case stops at its first read that differs, the later cases still run.
+        bool same = true;
+        for (int step = 0; step < 12 && same; ++step) {
             c.edit(song, 1 + random() % (song.rows.size() - 2));
             unpinned = song;
             std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
@@ -501,7 +503,9 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
                 if (read == &song && c.fits >= 0)
                     EXPECT_EQ(c.fits, kept.counting.decisions - before) << c.what << " step " << step;
                 GapChain fresh(*read);
-                ASSERT_EQ(fresh.Decide(*read), frames) << c.what << " step " << step;
+                same = fresh.Decide(*read) == frames;
+                EXPECT_TRUE(same) << c.what << " step " << step << (read == &song ? " pinned" : " unpinned");
+                if (!same) break;
             }
         }
     }
