@@ -474,6 +474,17 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
              ShiftKnownFrom(s, at * kGapStates, 5);
          },
          1},
+        // The moves' gaps are taken one by one from the targets the inserts
+        // recorded for the unchanged ends they took.
+        {"phonemes inserted or the later known end frames moved, by turns",
+         [](GapSong& s, uint64_t at) {
+             if (at % 2 == 0) {
+                 InsertGapPhoneme(s, at, at + 97);
+             } else {
+                 ShiftKnownFrom(s, at * kGapStates, 5);
+             }
+         },
+         1},
         {"a known end frame moved a frame later",
          [](GapSong& s, uint64_t at) {
              const uint64_t pin =
