@@ -94,14 +94,16 @@ std::vector<uint64_t> ReadEveryRow(TimingDecider& decider, uint64_t rows) {
 }
 
 struct GapChain {
-    explicit GapChain(const GapSong& song)
+    // A timing decider that lets states skip, over durations that do not,
+    // can be given gaps too short for their states.
+    explicit GapChain(const GapSong& song, bool timingSkipsStates = false)
         : label(PlainLabel(song.rows.size())),
           source(MakeMatrix(song.rows), &holder),
           durations(&source, &ratio, kGapStates, false),
           counting(&durations),
           inner(&holder),
           overwriter(&holder, &inner),
-          decider(&counting, kGapStates, false, &overwriter) {
+          decider(&counting, kGapStates, timingSkipsStates, &overwriter) {
         holder.SetLabel(&label);
         ratio.SetRatios({1.0});
     }
@@ -459,6 +461,7 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
         const char* what;
         std::function<void(GapSong&, uint64_t)> edit;
         int fits;  // per pinned read
+        bool timingSkipsStates = false;
     };
     const Case cases[] = {
         {"a phoneme's rows", [](GapSong& s, uint64_t at) { s.rows[at] = GapPhonemeRow(at + 97); }, 1},
@@ -485,6 +488,13 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
              }
          },
          1},
+        // More states than frames between two known end frames: the gap
+        // ends late, so the rest of the song starts elsewhere than before.
+        {"phonemes inserted past a gap's frames, the later known end frames unmoved",
+         [](GapSong& s, uint64_t at) {
+             for (uint64_t k = 0; k < kFramesPerGap / kGapStates; ++k) InsertGapPhoneme(s, at, at + 97 + k);
+         },
+         -1, true},
         {"a known end frame moved a frame later",
          [](GapSong& s, uint64_t at) {
              const uint64_t pin =
@@ -497,7 +507,7 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
     for (const Case& c : cases) {
         std::mt19937 random(5);
         GapSong song = MakeGapSong(kLongSongPhonemes);
-        GapChain kept(song);
+        GapChain kept(song, c.timingSkipsStates);
         kept.Decide(song);
         GapSong unpinned = song;
         std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
@@ -513,7 +523,7 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
                 const std::vector<uint64_t> frames = kept.Decide(*read);
                 if (read == &song && c.fits >= 0)
                     EXPECT_EQ(c.fits, kept.counting.decisions - before) << c.what << " step " << step;
-                GapChain fresh(*read);
+                GapChain fresh(*read, c.timingSkipsStates);
                 same = fresh.Decide(*read) == frames;
                 EXPECT_TRUE(same) << c.what << " step " << step << (read == &song ? " pinned" : " unpinned");
                 if (!same) break;
