@@ -531,3 +531,30 @@ TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecision
         }
     }
 }
+
+// The unchanged start and end are found by comparing whole blocks of entries
+// first: a known end frame added or moved on either side of a block's edge,
+// counted from the song's start or its end, is seen.
+TEST(KeptGaps, AKnownEndFrameChangedBesideACompareBlockEdgeReadsAsAFreshDecision) {
+    constexpr uint64_t kBlockEntries = 256;
+    const GapSong song = MakeGapSong(kLongSongPhonemes);
+    const uint64_t entries = song.known.size() + 1;
+    // Entry e is the end frame of state e - 1; the last block counted from
+    // the end starts at entries - k x kBlockEntries.
+    const uint64_t edges[] = {kBlockEntries, 2 * kBlockEntries, entries - kBlockEntries, entries - 2 * kBlockEntries};
+    for (const uint64_t edge : edges) {
+        for (uint64_t entry = edge - 2; entry <= edge + 2; ++entry) {
+            const uint64_t state = entry - 1;
+            GapChain kept(song);
+            const std::vector<uint64_t> before = kept.Decide(song);
+            GapSong unpinned = song;
+            std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
+            kept.Decide(unpinned);
+            GapSong edited = song;
+            const uint64_t decided = before[state / kGapStates * (kGapStates + 1) + state % kGapStates + 1];
+            edited.known[state] = (edited.known[state] != kNone ? edited.known[state] : decided) + 1;
+            GapChain fresh(edited);
+            EXPECT_EQ(fresh.Decide(edited), kept.Decide(edited)) << "entry " << entry;
+        }
+    }
+}
