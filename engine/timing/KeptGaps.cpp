@@ -1,11 +1,40 @@
 #include "engine/timing/KeptGaps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/timing/ITimingDecider.h"
 
 namespace nwsinger2 {
+
+namespace {
+
+// Whole blocks are compared by memcmp, far faster than entry by entry.
+constexpr uint64_t kComparedEntries = 256;
+
+uint64_t CountSameAtStart(const uint64_t* a, const uint64_t* b, uint64_t count) {
+    uint64_t same = 0;
+    while (count - same >= kComparedEntries &&
+           std::memcmp(a + same, b + same, sizeof(uint64_t) * kComparedEntries) == 0)
+        same += kComparedEntries;
+    while (same < count && a[same] == b[same]) ++same;
+    return same;
+}
+
+// aEnd and bEnd point one past the entries compared.
+uint64_t CountSameAtEnd(const uint64_t* aEnd, const uint64_t* bEnd, uint64_t count) {
+    uint64_t same = 0;
+    while (count - same >= kComparedEntries &&
+           std::memcmp(aEnd - same - kComparedEntries, bEnd - same - kComparedEntries,
+                       sizeof(uint64_t) * kComparedEntries) == 0)
+        same += kComparedEntries;
+    while (same < count && aEnd[-1 - static_cast<std::ptrdiff_t>(same)] == bEnd[-1 - static_cast<std::ptrdiff_t>(same)])
+        ++same;
+    return same;
+}
+
+}  // namespace
 
 void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint64_t statesPerPhoneme,
                      const IDurationDecider::SongReading& reading, uint64_t roomlessPhonemes) {
@@ -18,10 +47,112 @@ void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint
     reading_ = reading;
     now_.reading = reading.id;
     now_.phonemes = phonemes;
+    now_.roomlessPhonemes = roomlessPhonemes;
+    now_.complete = true;
+    if (recording_) now_.known = known;
     now_.targets.resize(known.size());
-    for (uint64_t i = 0; i < known.size(); ++i)
-        now_.targets[i] = known[i] != ITimingDecider::kNotDecided ? kNotFitted : kNotKnown;
-    if (!known.empty()) now_.targets[0] = kNotFitted;
+    targetsMarkedTo_ = 0;
+    if (!known.empty()) {
+        now_.targets[0] = kNotFitted;
+        targetsMarkedTo_ = 1;
+    }
+    for (uint64_t k = 0; k < kKeptDecisions; ++k) {
+        const Decision& last = kept_[k];
+        sameKnownFrom_[k] = known.size();
+        if (!recording_ || last.reading == 0) continue;
+        const uint64_t both = std::min(known.size(), last.known.size());
+        sameKnownFrom_[k] =
+            known.size() - CountSameAtEnd(known.data() + known.size(), last.known.data() + last.known.size(), both);
+    }
+}
+
+// The entries a run taken whole covers get their targets from it, so the
+// others are marked as they are reached, in song order.
+void KeptGaps::MarkTargetsUpTo(uint64_t end) {
+    end = std::min<uint64_t>(end, now_.targets.size());
+    for (uint64_t i = targetsMarkedTo_; i < end; ++i)
+        now_.targets[i] = now_.known[i] != ITimingDecider::kNotDecided ? kNotFitted : kNotKnown;
+    targetsMarkedTo_ = std::max(targetsMarkedTo_, end);
+}
+
+// A run of gaps is taken whole only from a decision that a gap-by-gap take
+// could take each of them from: made from the same duration reading's
+// neighbour, with its frames at hand, nothing fitted short and the same
+// phonemes without room before the first note.
+KeptGaps::RunSource KeptGaps::RunSourceFor(const Decision& last) const {
+    RunSource source;
+    if (!recording_ || statesPerPhoneme_ == 0 || last.reading == 0 || !last.complete ||
+        last.roomlessPhonemes != roomlessPhonemes_ || last.frames.size() != last.targets.size() ||
+        last.known.size() != last.targets.size())
+        return source;
+    for (const IDurationDecider::SameEnds& same : reading_.same) {
+        if (same.reading != last.reading) continue;
+        source.decision = &last;
+        source.same = &same;
+        break;
+    }
+    return source;
+}
+
+uint64_t KeptGaps::TakeUnchangedStart(std::vector<uint64_t>& endFrames) {
+    const uint64_t n = statesPerPhoneme_;
+    const uint64_t phonemes = now_.phonemes;
+    uint64_t taken = 0;
+    const Decision* from = nullptr;
+    for (const Decision& last : kept_) {
+        const RunSource source = RunSourceFor(last);
+        if (source.decision == nullptr || endFrames.size() != now_.known.size()) continue;
+        // The gap ending at entry e holds phonemes up to (e + n - 1) / n; one
+        // reaching the song's last phoneme keeps its place only where the
+        // song kept its size.
+        uint64_t limit = source.same->atStart * n;
+        if (phonemes != last.phonemes) {
+            const uint64_t shorter = std::min(phonemes, last.phonemes);
+            limit = std::min(limit, shorter > 0 ? (shorter - 1) * n : 0);
+        }
+        const uint64_t both = std::min(now_.known.size(), last.known.size());
+        const uint64_t same = CountSameAtStart(now_.known.data(), last.known.data(), std::min(limit + 1, both));
+        // The last known end frame among the same entries.
+        uint64_t at = same;
+        while (at > taken + 1 && now_.known[at - 1] == ITimingDecider::kNotDecided) --at;
+        if (at > taken + 1) {
+            taken = at - 1;
+            from = &last;
+        }
+    }
+    if (from == nullptr || targetsMarkedTo_ > 1) return 0;
+    targetsMarkedTo_ = taken + 1;
+    std::copy(from->frames.begin() + 1, from->frames.begin() + static_cast<std::ptrdiff_t>(taken + 1),
+              endFrames.begin() + 1);
+    std::copy(from->targets.begin() + 1, from->targets.begin() + static_cast<std::ptrdiff_t>(taken + 1),
+              now_.targets.begin() + 1);
+    return taken;
+}
+
+bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
+    if (!recording_) return false;
+    const uint64_t n = statesPerPhoneme_;
+    const uint64_t phonemes = now_.phonemes;
+    for (uint64_t k = 0; k < kKeptDecisions; ++k) {
+        const Decision& last = kept_[k];
+        if (at < sameKnownFrom_[k] || at >= endFrames.size() || endFrames.size() != now_.known.size()) continue;
+        const RunSource source = RunSourceFor(last);
+        if (source.decision == nullptr) continue;
+        const uint64_t firstPhoneme = at / n;
+        if (source.same->atEnd > phonemes || firstPhoneme < phonemes - source.same->atEnd) continue;
+        const uint64_t lastAt = at + last.phonemes * n - phonemes * n;
+        const uint64_t placeFree = roomlessPhonemes_ > 0 ? roomlessPhonemes_ : 1;
+        const bool movable = phonemes == last.phonemes || (firstPhoneme >= placeFree && lastAt / n >= placeFree);
+        if (!movable || lastAt >= last.frames.size() || last.frames[lastAt] != endFrames[at]) continue;
+        MarkTargetsUpTo(at + 1);
+        targetsMarkedTo_ = now_.targets.size();
+        std::copy(last.frames.begin() + static_cast<std::ptrdiff_t>(lastAt + 1), last.frames.end(),
+                  endFrames.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        std::copy(last.targets.begin() + static_cast<std::ptrdiff_t>(lastAt + 1), last.targets.end(),
+                  now_.targets.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        return true;
+    }
+    return false;
 }
 
 bool KeptGaps::Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uint64_t>& endFrames) {
@@ -35,6 +166,7 @@ bool KeptGaps::Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uin
         if (last.reading == 0) continue;
         for (const IDurationDecider::SameEnds& same : reading_.same) {
             if (same.reading != last.reading || !TakeFrom(last, same, from, to, target, endFrames)) continue;
+            MarkTargetsUpTo(to + 1);
             now_.targets[to] = target;
             return true;
         }
@@ -87,13 +219,18 @@ bool KeptGaps::CopyGap(const Decision& last, uint64_t from, uint64_t to, uint64_
 }
 
 void KeptGaps::Fitted(uint64_t to, uint64_t target, bool complete) {
-    if (recording_ && to < now_.targets.size()) now_.targets[to] = complete && IsTarget(target) ? target : kNotFitted;
+    if (recording_ && to < now_.targets.size()) {
+        MarkTargetsUpTo(to + 1);
+        now_.targets[to] = complete && IsTarget(target) ? target : kNotFitted;
+    }
+    if (!complete) now_.complete = false;
 }
 
 void KeptGaps::Finish(const std::vector<uint64_t>& endFrames) {
     if (!recording_) return;
     recording_ = false;
     if (endFrames.size() != now_.targets.size()) return;
+    MarkTargetsUpTo(now_.targets.size());
     uint64_t oldest = 0;
     for (uint64_t k = 1; k < kKeptDecisions; ++k) {
         if (kept_[k].reading < kept_[oldest].reading) oldest = k;

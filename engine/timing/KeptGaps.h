@@ -32,6 +32,18 @@ public:
     // [from + 1, to] are written on from endFrames[from] and the gap is
     // recorded.
     bool Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uint64_t>& endFrames);
+    // Right after Begin: the entries of the decision about to be made up to
+    // the returned one (a known end frame) as a kept decision made them,
+    // where the known end frames and the duration rows of their phonemes are
+    // those it began with. They are written to endFrames and recorded; 0
+    // when none is taken.
+    uint64_t TakeUnchangedStart(std::vector<uint64_t>& endFrames);
+    // Whether the rest of the song after known entry at, decided up to and
+    // including it, is a kept decision's rest: the known end frames and the
+    // duration rows from there on are the same (counted from the song's
+    // end) and entry at ended on the same frame. If so, entries after at are
+    // written and recorded.
+    bool TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames);
     // Records a gap fitted anew; incomplete when it gave fewer frames than
     // it has states.
     void Fitted(uint64_t to, uint64_t target, bool complete);
@@ -55,10 +67,22 @@ private:
         // known end frame that ends no fitted gap, kNotKnown elsewhere.
         std::vector<uint64_t> targets;
         std::vector<uint64_t> frames;
+        // The known end frames the decision began with, laid out as frames.
+        std::vector<uint64_t> known;
+        uint64_t roomlessPhonemes = 0;
+        // Every gap fitted anew gave a frame for each of its states.
+        bool complete = true;
+    };
+    // A kept decision whose frames a whole run of entries can be taken from.
+    struct RunSource {
+        const Decision* decision = nullptr;
+        const IDurationDecider::SameEnds* same = nullptr;
     };
 
     // Frame spans this close to the markers are never kept.
     static bool IsTarget(uint64_t target) { return target < kNotFitted || target == IDurationDecider::kNoTarget; }
+    RunSource RunSourceFor(const Decision& last) const;
+    void MarkTargetsUpTo(uint64_t end);
     bool TakeFrom(const Decision& last, const IDurationDecider::SameEnds& same, uint64_t from, uint64_t to,
                   uint64_t target, std::vector<uint64_t>& endFrames) const;
     static bool CopyGap(const Decision& last, uint64_t from, uint64_t to, uint64_t lastFrom, uint64_t target,
@@ -69,9 +93,14 @@ private:
     IDurationDecider::SongReading reading_;
     bool recording_ = false;
     Decision now_;
+    // now_.targets below this entry are set.
+    uint64_t targetsMarkedTo_ = 0;
     static constexpr uint64_t kKeptDecisions = IDurationDecider::kComparedReadings;
     static constexpr uint64_t kNoFramesToKeep = kKeptDecisions;
     Decision kept_[kKeptDecisions];
+    // Per kept decision: from this entry of the decision being made on, its
+    // known end frames are the kept decision's (counted from the songs' ends).
+    uint64_t sameKnownFrom_[kKeptDecisions] = {};
     // The decision whose frames KeepFrames takes.
     uint64_t framesToKeep_ = kNoFramesToKeep;
 };

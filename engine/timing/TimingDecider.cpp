@@ -130,7 +130,8 @@ void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
 
 // A read of the whole song decides it in one go, its windows reading the
 // song's duration rows as one reading, and takes the gaps that did not
-// change since the last such decision from it.
+// change since the last such decision from it: the unchanged start and end
+// of the song each in one piece, the gaps between one by one.
 bool TimingDecider::DecideWholeSong(const ILabel& label) {
     // With every end frame known there is no gap to fit: the duration rows
     // go unread and the kept gaps stay as the last fitting left them.
@@ -149,6 +150,7 @@ bool TimingDecider::DecideWholeSong(const ILabel& label) {
         return DecideUpTo(endFrames_.size() - 1);
     }
     keptGaps_.Begin(endFrames_, label.GetSize(), statesPerPhoneme_, reading, roomlessPhonemes_);
+    decidedUpTo_ = keptGaps_.TakeUnchangedStart(endFrames_);
     if (!DecideUpTo(endFrames_.size() - 1)) {
         keptGaps_.Forget();
         return false;
@@ -175,6 +177,12 @@ bool TimingDecider::DecideUpTo(uint64_t needed) {
     const uint64_t total = endFrames_.size() - 1;
     uint64_t known = decidedUpTo_;
     if (known >= needed) return true;
+    const auto takeUnchangedEnd = [this, total](uint64_t at) {
+        if (!keptGaps_.TakeUnchangedEnd(at, endFrames_)) return false;
+        decidedUpTo_ = total;
+        return true;
+    };
+    if (takeUnchangedEnd(known)) return true;
     for (uint64_t i = known + 1; i <= total; ++i) {
         if (endFrames_[i] == kNotDecided) continue;
         // A known end frame that a moved one overtook is decided anew from no
@@ -186,7 +194,7 @@ bool TimingDecider::DecideUpTo(uint64_t needed) {
         }
         known = i;
         decidedUpTo_ = i;
-        if (i >= needed) return true;
+        if (takeUnchangedEnd(i) || i >= needed) return true;
     }
     if (!FillGap(known, total, IDurationDecider::kNoTarget)) return false;
     decidedUpTo_ = total;

@@ -38,6 +38,8 @@ constexpr uint64_t kGapStates = 3;
 constexpr uint64_t kGapSongPhonemes = 30;
 constexpr uint64_t kPhonemesPerGap = 3;
 constexpr uint64_t kFramesPerGap = 20;
+// Long enough for its start and end to span many blocks of compared entries.
+constexpr uint64_t kLongSongPhonemes = 400;
 
 // Per phoneme its states' means and variances; the known end frames per state.
 struct GapSong {
@@ -53,11 +55,11 @@ std::vector<double> GapPhonemeRow(uint64_t seed) {
 }
 
 // A song whose every third phoneme ends on a known frame, kFramesPerGap apart.
-GapSong MakeGapSong() {
+GapSong MakeGapSong(uint64_t phonemes = kGapSongPhonemes) {
     GapSong song;
-    for (uint64_t p = 0; p < kGapSongPhonemes; ++p) song.rows.push_back(GapPhonemeRow(p));
-    song.known.assign(kGapSongPhonemes * kGapStates, kNone);
-    for (uint64_t p = kPhonemesPerGap - 1; p < kGapSongPhonemes; p += kPhonemesPerGap)
+    for (uint64_t p = 0; p < phonemes; ++p) song.rows.push_back(GapPhonemeRow(p));
+    song.known.assign(phonemes * kGapStates, kNone);
+    for (uint64_t p = kPhonemesPerGap - 1; p < phonemes; p += kPhonemesPerGap)
         song.known[p * kGapStates + kGapStates - 1] = (p + 1) / kPhonemesPerGap * kFramesPerGap;
     return song;
 }
@@ -92,14 +94,16 @@ std::vector<uint64_t> ReadEveryRow(TimingDecider& decider, uint64_t rows) {
 }
 
 struct GapChain {
-    explicit GapChain(const GapSong& song)
+    // A timing decider that lets states skip, over durations that do not,
+    // can be given gaps too short for their states.
+    explicit GapChain(const GapSong& song, bool timingSkipsStates = false)
         : label(PlainLabel(song.rows.size())),
           source(MakeMatrix(song.rows), &holder),
           durations(&source, &ratio, kGapStates, false),
           counting(&durations),
           inner(&holder),
           overwriter(&holder, &inner),
-          decider(&counting, kGapStates, false, &overwriter) {
+          decider(&counting, kGapStates, timingSkipsStates, &overwriter) {
         holder.SetLabel(&label);
         ratio.SetRatios({1.0});
     }
@@ -271,13 +275,13 @@ void InsertRichPhoneme(RichGapSong& song, uint64_t at, std::mt19937& random) {
     song.known.insert(song.known.begin() + static_cast<std::ptrdiff_t>(at * kGapStates), kGapStates, kNone);
 }
 
-RichGapSong MakeRichGapSong(std::mt19937& random) {
+RichGapSong MakeRichGapSong(std::mt19937& random, uint64_t phonemes = kGapSongPhonemes) {
     RichGapSong song;
-    for (uint64_t p = 0; p < kGapSongPhonemes; ++p) InsertRichPhoneme(song, p, random);
+    for (uint64_t p = 0; p < phonemes; ++p) InsertRichPhoneme(song, p, random);
     song.entries.front().name = "sil";
     song.entries.back().name = "sil";
     uint64_t frame = random() % 2 == 0 ? 0 : 3;
-    for (uint64_t p = 2; p + 1 < kGapSongPhonemes; p += 2 + random() % 3) {
+    for (uint64_t p = 2; p + 1 < phonemes; p += 2 + random() % 3) {
         song.known[p * kGapStates + kGapStates - 1] = frame;
         frame += 4 + random() % 30;
     }
@@ -340,10 +344,11 @@ void EditRichSong(RichGapSong& song, std::mt19937& random) {
 
 // Each step's song alternates with the same song without its known end
 // frames, as an edit's reads do; every read must be what a fresh decider reads.
+// The long songs' unchanged starts and ends span many compared blocks.
 TEST(KeptGaps, RandomEditsOfSongsWithSilencesLengthsAndRoomlessPhonemesReadAsFreshDecisions) {
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
         std::mt19937 random(seed);
-        RichGapSong song = MakeRichGapSong(random);
+        RichGapSong song = MakeRichGapSong(random, seed <= 6 ? kGapSongPhonemes : kLongSongPhonemes);
         RichGapChain kept;
         int fits = 0;
         int fresh = 0;
@@ -444,5 +449,112 @@ TEST(KeptGaps, TheSongsOpeningAndClosingSilencesAreFittedByWhereTheyLie) {
         kept.Decide(song);
         RichGapChain alone;
         EXPECT_EQ(alone.Decide(*edited), kept.Decide(*edited)) << (edited == &openedBefore ? "opened" : "closed");
+    }
+}
+
+// A long song edited one place after another, each edit read with and
+// without its known end frames: the unchanged start and end of the song are
+// taken whole from the decision before, and every read is what a fresh
+// decider reads.
+TEST(KeptGaps, EditsOfALongSongTakeItsUnchangedStartAndEndAndReadAsFreshDecisions) {
+    struct Case {
+        const char* what;
+        std::function<void(GapSong&, uint64_t)> edit;
+        int fits;  // per pinned read
+        bool timingSkipsStates = false;
+    };
+    const Case cases[] = {
+        {"a phoneme's rows", [](GapSong& s, uint64_t at) { s.rows[at] = GapPhonemeRow(at + 97); }, 1},
+        {"the first phoneme's rows", [](GapSong& s, uint64_t at) { s.rows.front() = GapPhonemeRow(at + 97); }, 1},
+        {"the last phoneme's rows", [](GapSong& s, uint64_t at) { s.rows.back() = GapPhonemeRow(at + 97); }, 1},
+        {"a phoneme inserted, the later known end frames unmoved",
+         [](GapSong& s, uint64_t at) { InsertGapPhoneme(s, at, at + 97); }, 1},
+        {"a phoneme deleted, the later known end frames unmoved",
+         [](GapSong& s, uint64_t at) { DeleteGapPhoneme(s, at); }, 1},
+        {"a phoneme inserted, the later known end frames moved",
+         [](GapSong& s, uint64_t at) {
+             InsertGapPhoneme(s, at, at + 97);
+             ShiftKnownFrom(s, at * kGapStates, 5);
+         },
+         1},
+        // The moves' gaps are taken one by one from the targets the inserts
+        // recorded for the unchanged ends they took.
+        {"phonemes inserted or the later known end frames moved, by turns",
+         [](GapSong& s, uint64_t at) {
+             if (at % 2 == 0) {
+                 InsertGapPhoneme(s, at, at + 97);
+             } else {
+                 ShiftKnownFrom(s, at * kGapStates, 5);
+             }
+         },
+         1},
+        // More states than frames between two known end frames: the gap
+        // ends late, so the rest of the song starts elsewhere than before.
+        {"phonemes inserted past a gap's frames, the later known end frames unmoved",
+         [](GapSong& s, uint64_t at) {
+             for (uint64_t k = 0; k < kFramesPerGap / kGapStates; ++k) InsertGapPhoneme(s, at, at + 97 + k);
+         },
+         -1, true},
+        {"a known end frame moved a frame later",
+         [](GapSong& s, uint64_t at) {
+             const uint64_t pin =
+                 (at / kPhonemesPerGap * kPhonemesPerGap + kPhonemesPerGap - 1) * kGapStates + kGapStates - 1;
+             if (pin < s.known.size()) s.known[pin] += 1;
+         },
+         -1},
+        {"nothing changed", [](GapSong&, uint64_t) {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 random(5);
+        GapSong song = MakeGapSong(kLongSongPhonemes);
+        GapChain kept(song, c.timingSkipsStates);
+        kept.Decide(song);
+        GapSong unpinned = song;
+        std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
+        kept.Decide(unpinned);
+        // A case stops at its first read that differs, the later cases still run.
+        bool same = true;
+        for (int step = 0; step < 12 && same; ++step) {
+            c.edit(song, 1 + random() % (song.rows.size() - 2));
+            unpinned = song;
+            std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
+            for (const GapSong* read : {&song, &unpinned}) {
+                const int before = kept.counting.decisions;
+                const std::vector<uint64_t> frames = kept.Decide(*read);
+                if (read == &song && c.fits >= 0)
+                    EXPECT_EQ(c.fits, kept.counting.decisions - before) << c.what << " step " << step;
+                GapChain fresh(*read, c.timingSkipsStates);
+                same = fresh.Decide(*read) == frames;
+                EXPECT_TRUE(same) << c.what << " step " << step << (read == &song ? " pinned" : " unpinned");
+                if (!same) break;
+            }
+        }
+    }
+}
+
+// The unchanged start and end are found by comparing whole blocks of entries
+// first: a known end frame added or moved on either side of a block's edge,
+// counted from the song's start or its end, is seen.
+TEST(KeptGaps, AKnownEndFrameChangedBesideACompareBlockEdgeReadsAsAFreshDecision) {
+    constexpr uint64_t kBlockEntries = 256;
+    const GapSong song = MakeGapSong(kLongSongPhonemes);
+    const uint64_t entries = song.known.size() + 1;
+    // Entry e is the end frame of state e - 1; the last block counted from
+    // the end starts at entries - k x kBlockEntries.
+    const uint64_t edges[] = {kBlockEntries, 2 * kBlockEntries, entries - kBlockEntries, entries - 2 * kBlockEntries};
+    for (const uint64_t edge : edges) {
+        for (uint64_t entry = edge - 2; entry <= edge + 2; ++entry) {
+            const uint64_t state = entry - 1;
+            GapChain kept(song);
+            const std::vector<uint64_t> before = kept.Decide(song);
+            GapSong unpinned = song;
+            std::fill(unpinned.known.begin(), unpinned.known.end(), kNone);
+            kept.Decide(unpinned);
+            GapSong edited = song;
+            const uint64_t decided = before[state / kGapStates * (kGapStates + 1) + state % kGapStates + 1];
+            edited.known[state] = (edited.known[state] != kNone ? edited.known[state] : decided) + 1;
+            GapChain fresh(edited);
+            EXPECT_EQ(fresh.Decide(edited), kept.Decide(edited)) << "entry " << entry;
+        }
     }
 }
