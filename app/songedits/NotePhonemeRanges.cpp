@@ -4,6 +4,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
+#include "app/songedits/RangeEvents.h"
 
 namespace cantelo {
 
@@ -69,12 +70,6 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
     return NotePhonemeWalk(notes, labels).Find(noteIndex, first, count);
 }
 
-namespace {
-
-constexpr int kCutValuesPerLabel = 5;
-
-}  // namespace
-
 NotePhonemeWalk::NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels)
     : notes(notes), noteCount(notes.GetNumEvents()), labels(labels) {}
 
@@ -96,8 +91,8 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
             continue;
         }
         const PhonemeSegment& segment = (*cut)[nextSegment];
-        const bool oneRun =
-            segment.end - segment.first == kCutValuesPerLabel * static_cast<int>(segment.phonemes.size());
+        const bool oneRun = segment.end - segment.first ==
+                            RangeEvents::kTimingValuesPerPhoneme * static_cast<int>(segment.phonemes.size());
         // A segment starts at its note's Clock, read as 0 where the note has none: only a
         // note at 0 is looked at.
         if (!oneRun || (segment.start == 0 && !notes.tree.getChild(trusted).hasProperty(ScoreIds::Clock))) {
@@ -105,7 +100,7 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
             return;
         }
         segmentOfNote.push_back(static_cast<int>(nextSegment));
-        trustedFrom = static_cast<size_t>(segment.end / kCutValuesPerLabel);
+        trustedFrom = static_cast<size_t>(segment.end / RangeEvents::kTimingValuesPerPhoneme);
         ++nextSegment;
         ++trusted;
     }
@@ -119,7 +114,7 @@ bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
             const int at = segmentOfNote[static_cast<size_t>(noteIndex)];
             if (at < 0) return false;
             const PhonemeSegment& segment = (*cut)[static_cast<size_t>(at)];
-            first = segment.first / kCutValuesPerLabel;
+            first = segment.first / RangeEvents::kTimingValuesPerPhoneme;
             count = static_cast<int>(segment.phonemes.size());
             return true;
         }

@@ -11,12 +11,12 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/songedits/NotePhonemeRanges.h"
+#include "app/songedits/RangeEvents.h"
 
 namespace cantelo {
 
 namespace {
 
-constexpr int kValuesPerLabel = 5;
 // Offsets smaller than this (in ticks) are no user adjustment.
 constexpr double kUnadjusted = 0.005;
 
@@ -60,8 +60,8 @@ bool CutNoteSegments(const std::vector<std::string>& labels, const juce::ValueTr
                 gap.length = std::max(0, clock - gap.start);
                 gap.phonemes = std::vector<std::string>(labels.begin() + static_cast<std::ptrdiff_t>(searchStart),
                                                         labels.begin() + static_cast<std::ptrdiff_t>(found));
-                gap.first = kValuesPerLabel * static_cast<int>(searchStart);
-                gap.end = kValuesPerLabel * static_cast<int>(found);
+                gap.first = RangeEvents::kTimingValuesPerPhoneme * static_cast<int>(searchStart);
+                gap.end = RangeEvents::kTimingValuesPerPhoneme * static_cast<int>(found);
                 gap.gap = true;
                 segments.push_back(std::move(gap));
             }
@@ -72,8 +72,8 @@ bool CutNoteSegments(const std::vector<std::string>& labels, const juce::ValueTr
     segment.start = clock;
     segment.length = note[ScoreIds::Duration];
     segment.phonemes = std::move(tokens);
-    segment.first = kValuesPerLabel * static_cast<int>(firstFound);
-    segment.end = std::max(segment.first, kValuesPerLabel * static_cast<int>(position));
+    segment.first = RangeEvents::kTimingValuesPerPhoneme * static_cast<int>(firstFound);
+    segment.end = std::max(segment.first, RangeEvents::kTimingValuesPerPhoneme * static_cast<int>(position));
     segment.noteIndex = noteIndex;
     segments.push_back(std::move(segment));
     return true;
