@@ -95,6 +95,7 @@ KeptGaps::RunSource KeptGaps::RunSourceFor(const Decision& last) const {
 }
 
 uint64_t KeptGaps::TakeUnchangedStart(std::vector<uint64_t>& endFrames) {
+    if (targetsMarkedTo_ > 1) return 0;
     const uint64_t n = statesPerPhoneme_;
     const uint64_t phonemes = now_.phonemes;
     uint64_t taken = 0;
@@ -120,7 +121,7 @@ uint64_t KeptGaps::TakeUnchangedStart(std::vector<uint64_t>& endFrames) {
             from = &last;
         }
     }
-    if (from == nullptr || targetsMarkedTo_ > 1) return 0;
+    if (from == nullptr) return 0;
     targetsMarkedTo_ = taken + 1;
     std::copy(from->frames.begin() + 1, from->frames.begin() + static_cast<std::ptrdiff_t>(taken + 1),
               endFrames.begin() + 1);
