@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -26,19 +27,20 @@
 // A twelve-minute song of 1,260 notes on a song-track processor with the tiny voice,
 // played live from its start in 10-ms blocks paced as a device calls them, while the
 // message thread makes a random note edit (a pitch, a length or a lyric) every 100 ms.
-// Figures: the share of blocks the processor was suspended for (silent), the blocks
-// that took longer than their own duration (and of those, the ones that spent most of
-// their time waiting for the processor's callback lock), the slowest block and the
-// slowest wait for that lock, the blocks that came back with fewer samples than asked
-// (the engine had not made them in time), the median and worst edit, and the process's
-// resident memory at the end (a staged track holds a second engine). A block over its
-// duration is told apart by what its thread did meanwhile: one that ran for under half
-// of it was kept off the processor (waiting, preempted, or its virtual processor not
-// run by the machine's host, which the system's steal time over the soak shows), and
-// the blocks over with a context switch or a page fault are counted. The arguments: the
-// seconds the soak runs (600: ten minutes), and 1 when edits are staged into the
-// engine's second state (as the host runs them), 0 when they are made into the state
-// that plays.
+// Figures: the share of blocks the processor was suspended for (silent), the blocks that
+// took longer than their own duration (and of those, the ones that spent most of their
+// time waiting for the processor's callback lock), the slowest block and the slowest
+// wait for that lock, the blocks that came back with fewer samples than asked (the
+// engine had not made them in time), the median and worst edit, and the process's
+// resident memory at the end (a staged track holds a second engine) beside the part of
+// it the heap has in use (most of the rest is freed blocks the heap keeps for reuse). A
+// block over its duration is told apart by what its thread did meanwhile: one that ran
+// for under half of it was kept off the processor (waiting, preempted, or its virtual
+// processor not run by the machine's host, which the system's steal time over the soak
+// shows), and the blocks over with a context switch or a page fault are counted. The
+// arguments: the seconds the soak runs (600: ten minutes), and 1 when edits are staged
+// into the engine's second state (as the host runs them), 0 when they are made into the
+// state that plays.
 
 namespace cantelo {
 
@@ -65,6 +67,16 @@ double ResidentMegabytes() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0.0;
+}
+
+// The heap's blocks in use now, small and mapped (0 where the C library does not tell).
+double HeapInUseMegabytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
 }
 
 double ThreadCpuMs() {
@@ -238,6 +250,7 @@ void BM_EditSoakWhilePlaying(benchmark::State& state) {
         state.counters["slowest_lock_wait_ms"] = slowestLockWaitMs;
         state.counters["short_blocks"] = static_cast<double>(shortBlocks);
         state.counters["resident_mb"] = ResidentMegabytes();
+        state.counters["heap_in_use_mb"] = HeapInUseMegabytes();
         state.counters["realtime_priority"] = realtimePriority.load() ? 1.0 : 0.0;
         state.counters["edits"] = static_cast<double>(editMs.size());
         state.counters["edit_median_ms"] = Percentile(editMs, 0.5);
