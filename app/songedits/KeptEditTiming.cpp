@@ -102,11 +102,18 @@ KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::vector<doubl
     return {std::move(keptTicks), ++lends};
 }
 
-KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds) {
-    if (seconds == nullptr) return Lend(tempo, std::vector<double>());
+const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo,
+                                              const std::shared_ptr<const std::vector<double>>& seconds) {
+    if (seconds == nullptr) return Convert(tempo, std::vector<double>());
     const bool converted = held && !out && tempo.GetMapRevision() == mapRevision && keptList == seconds;
     if (!converted) Convert(tempo, *seconds);
     keptList = seconds;
+    return keptTicks;
+}
+
+KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds) {
+    if (seconds == nullptr) return Lend(tempo, std::vector<double>());
+    Convert(tempo, seconds);
     out = true;
     return {std::move(keptTicks), ++lends};
 }

@@ -25,6 +25,10 @@ class TempoTrack;
 class KeptTicks {
 public:
     const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<double>& seconds);
+    // The same of a list never changed once shared: the list converted last is not
+    // compared again, now or when it is next lent.
+    const std::vector<double>& Convert(const TempoTrack& tempo,
+                                       const std::shared_ptr<const std::vector<double>>& seconds);
 
     // Converted ticks handed to a caller who needs them a while, then gives them back to
     // be kept for the next list: no copy either way. A list converted while they are

@@ -188,10 +188,11 @@ TEST(KeptTicks, LentTicksComeBackOnlyWhereNothingWasConvertedWhileTheyWereOut) {
 
 // Shared lists lent over and over as an undo record lends the track's timing, with the
 // same list lent again, a new list of a few values changed, the same values in a list of
-// its own, lists converted in between, ticks kept out and the tempo changed: every lend
-// is the whole conversion of its list.
+// its own, lists converted in between, the shared list converted as itself before its lend
+// (as a range copy converts it before the edit that follows), ticks kept out and the tempo
+// changed: every conversion and every lend is the whole conversion of its list.
 TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
-    enum Step { kSameList, kChanged, kCopied, kPlainLend, kConvert, kKeepOut, kTempo, kStepCount };
+    enum Step { kSameList, kChanged, kCopied, kPlainLend, kConvert, kSharedConvert, kKeepOut, kTempo, kStepCount };
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 random(seed);
         TempoTrack tempo;
@@ -201,6 +202,7 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
         KeptTicks::Lent out;
         int differing = 0;
         int lentAgain = 0;
+        int sharedConverted = 0;
         for (int step = 0; step < 400; ++step) {
             const int roll = static_cast<int>(random() % kStepCount);
             const bool keepsOut = roll == kKeepOut;
@@ -218,6 +220,12 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
                 continue;
             } else if (roll == kTempo) {
                 tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 60.0 + random() % 120), nullptr);
+            } else if (roll == kSharedConvert) {
+                // Now and then converted twice over, or after a change of tempo.
+                if (random() % 4 == 0) tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 90.0), nullptr);
+                if (random() % 3 == 0 && kept.Convert(tempo, list) != WholeConversion(tempo, *list)) ++differing;
+                if (kept.Convert(tempo, list) != WholeConversion(tempo, *list)) ++differing;
+                ++sharedConverted;
             }
             if (roll == kSameList) ++lentAgain;
             KeptTicks::Lent lent = roll == kPlainLend ? kept.Lend(tempo, *list) : kept.Lend(tempo, list);
@@ -231,6 +239,7 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
         }
         EXPECT_EQ(differing, 0) << "seed " << seed;
         EXPECT_GT(lentAgain, 30) << "seed " << seed;
+        EXPECT_GT(sharedConverted, 30) << "seed " << seed;
     }
 }
 
