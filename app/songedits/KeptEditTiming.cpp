@@ -9,6 +9,7 @@
 #include "app/common/ReplaceBetween.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
+#include "app/songedits/NoteOrderBreaks.h"
 
 namespace cantelo {
 
@@ -215,6 +216,7 @@ void KeptEditTiming::Forget() {
     cutFrom.reset();
     outOfOrder = 0;
     cutFromOutOfOrder = 0;
+    noteOrderBreaks = 0;
     keptNotes.clear();
     spans.clear();
     changes.Clear();
@@ -230,6 +232,10 @@ bool KeptEditTiming::SpanSince(const Segments& earlier, const Segments& cut, Seg
     if (earlier == nullptr || cut == nullptr || cut != segments || cutFrom.lock() != earlier) return false;
     span = cutSpan;
     return true;
+}
+
+bool KeptEditTiming::ReadsInNoteOrder(const Segments& cut) const {
+    return cut != nullptr && cut == segments && outOfOrder == 0 && noteOrderBreaks == 0;
 }
 
 bool KeptEditTiming::InOrderSince(const Segments& earlier, const Segments& cut) const {
@@ -484,11 +490,13 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         cutSpan = {sameStart, sameEnd};
         cutFromOutOfOrder = outOfOrder;
         outOfOrder = OutOfOrder(last, outOfOrder, *cut, cutSpan);
+        noteOrderBreaks = NoteOrderBreaks(last, noteOrderBreaks, *cut, cutSpan);
         labelBytes = cutBytes;
     } else {
         cut = std::make_shared<std::vector<PhonemeSegment>>(std::move(between));
         labelBytes = LabelBytes(*cut);
         outOfOrder = OutOfOrder(*cut);
+        noteOrderBreaks = NoteOrderBreaks(*cut);
         spare.reset();
         cutFrom.reset();
     }

@@ -119,6 +119,9 @@ public:
     // Whether cut is the last cut and was cut from earlier: span then tells how the two
     // stand to each other.
     bool SpanSince(const Segments& earlier, const Segments& cut, SegmentsSpan& span) const;
+    // Whether cut is the last cut, with no segment out of order (OutOfOrder) and none that
+    // breaks reading it note by note (NoteOrderBreaks).
+    bool ReadsInNoteOrder(const Segments& cut) const;
     // Whether, where SpanSince holds, earlier has no segment out of order (OutOfOrder).
     bool InOrderSince(const Segments& earlier, const Segments& cut) const;
     // The bytes the labels of cut take (as LabelBytes counts them) where it is the last
@@ -187,6 +190,8 @@ private:
     // How many segments of the last cut, and of the one it was cut from, are out of order.
     size_t outOfOrder = 0;
     size_t cutFromOutOfOrder = 0;
+    // How many segments of the last cut break reading it note by note.
+    size_t noteOrderBreaks = 0;
     std::vector<juce::ValueTree> keptNotes;
     std::vector<NoteSpan> spans;
 };

@@ -14,6 +14,7 @@
 #include "app/document/NoteTrack.h"
 #include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/KeptEditTiming.h"
+#include "app/songedits/NoteOrderBreaks.h"
 #include "app/songedits/NoteOrigins.h"
 #include "app/songedits/ParameterSaveActions.h"
 
@@ -118,6 +119,8 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
     ASSERT_EQ(kept.InOrderSince(earlier, cut), earlierOutOfOrder == 0);
     ASSERT_EQ(OutOfOrder(*earlier, earlierOutOfOrder, *cut, span), OutOfOrder(*cut))
         << "span " << span.sameStart << ", " << span.sameEnd;
+    ASSERT_EQ(NoteOrderBreaks(*earlier, NoteOrderBreaks(*earlier), *cut, span), NoteOrderBreaks(*cut))
+        << "span " << span.sameStart << ", " << span.sameEnd;
     // The edit's own origins, now and then changed further, as a record of an edit the
     // cut does not show would have them.
     if (random.nextInt(3) == 0) {
@@ -191,6 +194,8 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
 // still gives the whole cut.
 TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     SpansRelied spans;
+    int cutsInNoteOrder = 0;
+    int cutsNotInNoteOrder = 0;
     for (const bool inOrder : {false, true})
         for (const bool told : {false, true})
             for (const int seed : {9841, 9842, 9843}) {
@@ -309,6 +314,10 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
                         int64_t keptBytes = -1;
                         ASSERT_TRUE(kept.LabelBytesOf(cut, keptBytes)) << "seed " << seed << " round " << round;
                         ASSERT_EQ(keptBytes, LabelBytes(*cut)) << "seed " << seed << " round " << round;
+                        // So is whether it is in note order, as the counts of the whole cut find it.
+                        const bool inNoteOrder = OutOfOrder(*cut) == 0 && NoteOrderBreaks(*cut) == 0;
+                        ASSERT_EQ(kept.ReadsInNoteOrder(cut), inNoteOrder) << "seed " << seed << " round " << round;
+                        ++(inNoteOrder ? cutsInNoteOrder : cutsNotInNoteOrder);
                     }
                     ASSERT_NO_FATAL_FAILURE(
                         ExpectSpanMatchIsWholeMatch(kept, earlier, cut, notes, tracker->TakeOrigins(), random, spans));
@@ -326,6 +335,9 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     EXPECT_GT(spans.inOrder, 200);
     EXPECT_GT(spans.keptCopies, 100);
     EXPECT_GT(spans.between, 100);
+    // Many cuts were in note order and many not.
+    EXPECT_GT(cutsInNoteOrder, 500);
+    EXPECT_GT(cutsNotInNoteOrder, 500);
 }
 
 // Between copied ends of one segment each, three segments cut anew; each case changes the

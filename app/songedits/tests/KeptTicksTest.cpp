@@ -222,7 +222,8 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
                 tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 60.0 + random() % 120), nullptr);
             } else if (roll == kSharedConvert) {
                 // Now and then converted twice over, or after a change of tempo.
-                if (random() % 4 == 0) tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 90.0), nullptr);
+                if (random() % 4 == 0)
+                    tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 90.0), nullptr);
                 if (random() % 3 == 0 && kept.Convert(tempo, list) != WholeConversion(tempo, *list)) ++differing;
                 if (kept.Convert(tempo, list) != WholeConversion(tempo, *list)) ++differing;
                 ++sharedConverted;
