@@ -27,6 +27,7 @@ namespace {
 // do not fall from timing value `from` to `to` (both the last of a label).
 bool LabelEndsRise(const PhonemeTimingView& source, size_t from, size_t to) {
     if (source.ticks == nullptr || source.ticks->size() < source.timing.size()) return false;
+    if (source.ticksAtLabelEndsRise) return true;
     const std::vector<double>& ticks = *source.ticks;
     int before = static_cast<int>(ticks[from]);
     for (size_t k = from + kTimingValuesPerPhoneme; k <= to && k < source.timing.size(); k += kTimingValuesPerPhoneme) {

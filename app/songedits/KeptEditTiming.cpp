@@ -10,6 +10,7 @@
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
 #include "app/songedits/NoteOrderBreaks.h"
+#include "app/songedits/RangeEvents.h"
 
 namespace cantelo {
 
@@ -40,10 +41,15 @@ size_t SameBitsAtEnd(const T* aEnd, const T* bEnd, size_t count) {
 // values it shares with `from` at its start and its end, and converts the rest. A list
 // as long as the one before is converted in place: only the values between are written.
 // Where `ends` tells what `from` shares with the list converted before at its start and
-// its end, they are not compared.
-template <typename From, typename To, typename ConvertEach>
+// its end, they are not compared. beforeWrite is told, before anything is written, whether
+// the conversion is in place and which values it converts.
+struct NotToldOfWrites {
+    void operator()(bool /*inPlace*/, size_t /*first*/, size_t /*end*/) const {}
+};
+template <typename From, typename To, typename ConvertEach, typename BeforeWrite = NotToldOfWrites>
 void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<From>& keptFrom, std::vector<To>& keptTo,
-                        ConvertEach convertEach, const std::pair<size_t, size_t>* ends = nullptr) {
+                        ConvertEach convertEach, const std::pair<size_t, size_t>* ends = nullptr,
+                        BeforeWrite beforeWrite = {}) {
     const size_t count = from.size();
     size_t prefix = 0;
     size_t suffix = 0;
@@ -59,7 +65,9 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
     const auto first = static_cast<std::ptrdiff_t>(prefix);
     const auto last = static_cast<std::ptrdiff_t>(count - suffix);
     const std::vector<From> between(from.begin() + first, from.begin() + last);
-    if (held && keptFrom.size() == count && keptTo.size() == count) {
+    const bool inPlace = held && keptFrom.size() == count && keptTo.size() == count;
+    beforeWrite(inPlace, prefix, count - suffix);
+    if (inPlace) {
         convertEach(between, keptTo.begin() + first);
         std::copy(between.begin(), between.end(), keptFrom.begin() + first);
         return;
@@ -70,6 +78,18 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
     std::copy(keptTo.end() - static_cast<std::ptrdiff_t>(suffix), keptTo.end(), converted.begin() + last);
     keptTo = std::move(converted);
     keptFrom = from;
+}
+
+// Of the ticks at the last value of each label, how many fall below the one of the label
+// before, where either of the two lies in values [first, end).
+size_t LabelEndFalls(const std::vector<double>& ticks, size_t first, size_t end) {
+    constexpr size_t kStep = RangeEvents::kTimingValuesPerPhoneme;
+    size_t k = std::max(first, 2 * kStep - 1);
+    k += (kStep - 1 + kStep - k % kStep) % kStep;
+    size_t falls = 0;
+    for (; k < std::min(ticks.size(), end + kStep); k += kStep)
+        falls += static_cast<int>(ticks[k]) < static_cast<int>(ticks[k - kStep]) ? 1 : 0;
+    return falls;
 }
 
 // How many of values [from, to) of a differ in their bits from b's.
@@ -86,12 +106,24 @@ const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std
     const uint64_t revision = tempo.GetMapRevision();
     const bool keptHeld = held && !out && revision == mapRevision;
     out = false;
-    ConvertKeepingEnds(seconds, keptHeld, keptSeconds, keptTicks,
-                       [&tempo](const std::vector<double>& between, std::vector<double>::iterator out) {
-                           std::vector<int> clocks;
-                           tempo.SecondsToClockEach(between, clocks);
-                           std::copy(clocks.begin(), clocks.end(), out);
-                       });
+    bool inPlace = false;
+    std::pair<size_t, size_t> converted{0, 0};
+    ConvertKeepingEnds(
+        seconds, keptHeld, keptSeconds, keptTicks,
+        [&tempo](const std::vector<double>& between, std::vector<double>::iterator out) {
+            std::vector<int> clocks;
+            tempo.SecondsToClockEach(between, clocks);
+            std::copy(clocks.begin(), clocks.end(), out);
+        },
+        nullptr,
+        [&](bool place, size_t first, size_t end) {
+            inPlace = place;
+            converted = {first, end};
+            if (place) labelEndFalls -= LabelEndFalls(keptTicks, first, end);
+        });
+    // Converted in place, the falls are followed over the values converted.
+    labelEndFalls = inPlace ? labelEndFalls + LabelEndFalls(keptTicks, converted.first, converted.second)
+                            : LabelEndFalls(keptTicks, 0, keptTicks.size());
     mapRevision = revision;
     held = true;
     return keptTicks;

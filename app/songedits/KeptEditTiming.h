@@ -42,10 +42,15 @@ public:
     // list converted last, lent again, is not compared again.
     Lent Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds);
     void GiveBack(Lent& lent);
+    // Whether, in the ticks the last conversion gave (while they are not lent), the tick at
+    // the last value of each label is no less than the one at the last value of the label
+    // before: followed over what each conversion writes.
+    bool LabelEndsRise() const { return held && !out && labelEndFalls == 0; }
 
 private:
     bool held = false;
     bool out = false;
+    size_t labelEndFalls = 0;
     uint64_t lends = 0;
     uint64_t mapRevision = 0;
     std::vector<double> keptSeconds;

@@ -114,8 +114,9 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
         ticks = shared != nullptr && shared.get() == timing ? &kept->currentTicks.Convert(*score.tempoTrack, shared)
                                                             : &kept->currentTicks.Convert(*score.tempoTrack, *timing);
     }
-    const PhonemeTimingView source{score.noteTrack, *score.tempoTrack, labels.Labels(),        *timing,
-                                   ticks,           labels.Cut(),      labels.CutInNoteOrder()};
+    const bool ticksAtLabelEndsRise = ticks != nullptr && kept->currentTicks.LabelEndsRise();
+    const PhonemeTimingView source{score.noteTrack, *score.tempoTrack, labels.Labels(),         *timing,
+                                   ticks,           labels.Cut(),      labels.CutInNoteOrder(), ticksAtLabelEndsRise};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);

@@ -368,3 +368,55 @@ TEST(KeptCarriedDefaults, KnowsWhetherTheTimesAreTheDefaultsAsAComparisonDoes) {
 }
 
 }  // namespace cantelo
+
+namespace cantelo {
+
+// Lists whose values now and then move back past a label's end, or forward again, one
+// after another, some of another length, some converted under another tempo and some
+// lent and given back: whether the ticks at the labels' ends rise is, every time, what a
+// look at the whole conversion finds.
+TEST(KeptTicks, WhetherTheLabelEndsRiseIsWhatALookAtTheWholeConversionFinds) {
+    constexpr size_t kStep = 5;
+    const auto endsRise = [](const std::vector<double>& ticks) {
+        for (size_t k = 2 * kStep - 1; k < ticks.size(); k += kStep)
+            if (static_cast<int>(ticks[k]) < static_cast<int>(ticks[k - kStep])) return false;
+        return true;
+    };
+    std::mt19937 random(9871);
+    TempoTrack tempo;
+    tempo.Add(TempoTrack::MakeEvent(0, 120.0), nullptr);
+    KeptTicks kept;
+    std::vector<double> list = Times(400, 0.011);
+    int differing = 0, rising = 0, falling = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned roll = random() % 20;
+        if (roll < 12) {
+            // A value moved back before the label end before it, or put back in order.
+            const size_t at = random() % list.size();
+            list[at] = random() % 2 == 0 ? 0.011 * static_cast<double>(at) : list[at] - 0.2;
+        } else if (roll < 14) {
+            for (double& value : list) value = 0.011 * static_cast<double>(&value - list.data());
+        } else if (roll == 14) {
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(random() % list.size()), 0.5);
+        } else if (roll == 15 && list.size() > 20) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(random() % list.size()));
+        } else if (roll == 16) {
+            tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 60.0 + random() % 120), nullptr);
+        }
+        const bool whole = endsRise(WholeConversion(tempo, list));
+        if (roll == 17) {
+            KeptTicks::Lent lent = kept.Lend(tempo, list);
+            if (kept.LabelEndsRise()) ++differing;
+            kept.GiveBack(lent);
+        } else {
+            kept.Convert(tempo, list);
+        }
+        if (kept.LabelEndsRise() != whole) ++differing;
+        ++(whole ? rising : falling);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(rising, 300);
+    EXPECT_GT(falling, 300);
+}
+
+}  // namespace cantelo
