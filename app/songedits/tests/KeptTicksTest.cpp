@@ -391,9 +391,11 @@ TEST(KeptTicks, WhetherTheLabelEndsRiseIsWhatALookAtTheWholeConversionFinds) {
     for (int step = 0; step < 3000; ++step) {
         const unsigned roll = random() % 20;
         if (roll < 12) {
-            // A value moved back before the label end before it, or put back in order.
+            // A value moved back before the label end before it, on past the label end after
+            // it (a fall its change makes at the label after), or put back in order.
             const size_t at = random() % list.size();
-            list[at] = random() % 2 == 0 ? 0.011 * static_cast<double>(at) : list[at] - 0.2;
+            const unsigned way = random() % 3;
+            list[at] = way == 0 ? 0.011 * static_cast<double>(at) : list[at] + (way == 1 ? -0.2 : 0.2);
         } else if (roll < 14) {
             for (double& value : list) value = 0.011 * static_cast<double>(&value - list.data());
         } else if (roll == 14) {
