@@ -43,7 +43,13 @@ std::vector<std::string> LabelsOf(const NoteTrack& notes, juce::Random& random) 
     for (const auto& note : notes.tree) {
         juce::StringArray tokens;
         tokens.addTokens(note[ScoreIds::Phoneme].toString(), ",|", "");
-        for (const auto& token : tokens) labels.push_back(token.toStdString());
+        // Now and then a breath between a note's first two tokens: its segment is then no
+        // one run of its labels.
+        const bool split = tokens.size() > 1 && random.nextInt(60) == 0;
+        for (int t = 0; t < tokens.size(); ++t) {
+            labels.push_back(tokens[t].toStdString());
+            if (t == 0 && split) labels.push_back("br");
+        }
         if (random.nextInt(4) == 0) labels.push_back(random.nextBool() ? "br" : "pau");
     }
     labels.push_back("pau");
@@ -196,6 +202,7 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     SpansRelied spans;
     int cutsInNoteOrder = 0;
     int cutsNotInNoteOrder = 0;
+    int inOrderWithBreaks = 0;
     for (const bool inOrder : {false, true})
         for (const bool told : {false, true})
             for (const int seed : {9841, 9842, 9843}) {
@@ -318,6 +325,7 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
                         const bool inNoteOrder = OutOfOrder(*cut) == 0 && NoteOrderBreaks(*cut) == 0;
                         ASSERT_EQ(kept.ReadsInNoteOrder(cut), inNoteOrder) << "seed " << seed << " round " << round;
                         ++(inNoteOrder ? cutsInNoteOrder : cutsNotInNoteOrder);
+                        inOrderWithBreaks += OutOfOrder(*cut) == 0 && NoteOrderBreaks(*cut) > 0 ? 1 : 0;
                     }
                     ASSERT_NO_FATAL_FAILURE(
                         ExpectSpanMatchIsWholeMatch(kept, earlier, cut, notes, tracker->TakeOrigins(), random, spans));
@@ -338,6 +346,8 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     // Many cuts were in note order and many not.
     EXPECT_GT(cutsInNoteOrder, 500);
     EXPECT_GT(cutsNotInNoteOrder, 500);
+    // Some cuts in order were not in note order only for a note whose labels a breath splits.
+    EXPECT_GT(inOrderWithBreaks, 150);
 }
 
 // Between copied ends of one segment each, three segments cut anew; each case changes the
