@@ -108,6 +108,7 @@ const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std
     out = false;
     bool inPlace = false;
     std::pair<size_t, size_t> converted{0, 0};
+    size_t fallsOverwritten = 0;
     ConvertKeepingEnds(
         seconds, keptHeld, keptSeconds, keptTicks,
         [&tempo](const std::vector<double>& between, std::vector<double>::iterator out) {
@@ -119,11 +120,13 @@ const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std
         [&](bool place, size_t first, size_t end) {
             inPlace = place;
             converted = {first, end};
-            if (place) labelEndFalls -= LabelEndFalls(keptTicks, first, end);
+            if (place) fallsOverwritten = LabelEndFalls(keptTicks, first, end);
         });
-    // Converted in place, the falls are followed over the values converted.
-    labelEndFalls = inPlace ? labelEndFalls + LabelEndFalls(keptTicks, converted.first, converted.second)
-                            : LabelEndFalls(keptTicks, 0, keptTicks.size());
+    // Converted in place, the falls are followed over the values converted. The count is
+    // written only once the conversion is done: one that throws leaves it with the ticks.
+    labelEndFalls = inPlace
+                        ? labelEndFalls - fallsOverwritten + LabelEndFalls(keptTicks, converted.first, converted.second)
+                        : LabelEndFalls(keptTicks, 0, keptTicks.size());
     mapRevision = revision;
     held = true;
     return keptTicks;
