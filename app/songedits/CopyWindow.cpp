@@ -5,6 +5,7 @@
 
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
+#include "app/songedits/NoteOrderBreaks.h"
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/RangeEvents.h"
 
@@ -26,6 +27,7 @@ namespace {
 // do not fall from timing value `from` to `to` (both the last of a label).
 bool LabelEndsRise(const PhonemeTimingView& source, size_t from, size_t to) {
     if (source.ticks == nullptr || source.ticks->size() < source.timing.size()) return false;
+    if (source.ticksAtLabelEndsRise) return true;
     const std::vector<double>& ticks = *source.ticks;
     int before = static_cast<int>(ticks[from]);
     for (size_t k = from + kTimingValuesPerPhoneme; k <= to && k < source.timing.size(); k += kTimingValuesPerPhoneme) {
@@ -39,9 +41,13 @@ bool LabelEndsRise(const PhonemeTimingView& source, size_t from, size_t to) {
 // Whether the walk gives the notes' labels in order: it does without a cut, and with one
 // whose segments hold labels in order along it, as the walk takes segments in the cut's
 // order (skipping any not of the note it is at) and, leaving the cut, matches on from
-// where it left off.
+// where it left off. A cut in note order holds them so, from its first note segment's on.
 bool WalkGivesLabelsInOrder(const PhonemeTimingView& source) {
     if (source.cut == nullptr) return true;
+    if (source.cutInNoteOrder) {
+        const PhonemeSegment* first = FirstNoteSegment(*source.cut);
+        return first == nullptr || first->first >= 0;
+    }
     size_t labelsEnd = 0;
     for (const PhonemeSegment& segment : *source.cut) {
         if (segment.gap) continue;
@@ -126,7 +132,7 @@ std::pair<int, int> FindCopyWindow(const PhonemeTimingView& source, bool endsRis
         const int firstFromStart = EventTrack::FirstEventAfter(tree, s - 1);
         if (endsRise && (firstFromStart == 0 || EndOf(tree.getChild(firstFromStart - 1)) <= e)) before = firstFromStart;
     }
-    NotePhonemeWalk walk(source.notes, source.labels, source.cut);
+    NotePhonemeWalk walk(source.notes, source.labels, source.cut, source.cutInNoteOrder);
     PhonemeOrder order(source);
     // Before the range a note can only push w on to its phonemes' end, so where the last
     // note there has phonemes and ends them no earlier than any before it, it alone counts.

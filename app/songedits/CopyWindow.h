@@ -19,7 +19,9 @@ namespace RangeEdits {
 
 // What a range copy reads of a track's phoneme timing: its notes with their labels, the
 // tempo that turns seconds into ticks, the timing and, where the track keeps them, the
-// timing's ticks value for value and the labels' cut by the notes (else null).
+// timing's ticks value for value and the labels' cut by the notes (else null), whether
+// that cut is known to be in note order (as NotePhonemeWalk takes it), and whether the
+// ticks are known to rise, or stay, from the last value of each label to the next's.
 struct PhonemeTimingView {
     const NoteTrack& notes;
     const TempoTrack& tempo;
@@ -27,6 +29,8 @@ struct PhonemeTimingView {
     const std::vector<double>& timing;
     const std::vector<double>* ticks;
     const std::vector<PhonemeSegment>* cut;
+    bool cutInNoteOrder;
+    bool ticksAtLabelEndsRise;
 
     int TickOf(size_t index) const;
 };

@@ -9,6 +9,8 @@
 #include "app/common/ReplaceBetween.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
+#include "app/songedits/NoteOrderBreaks.h"
+#include "app/songedits/RangeEvents.h"
 
 namespace cantelo {
 
@@ -39,10 +41,15 @@ size_t SameBitsAtEnd(const T* aEnd, const T* bEnd, size_t count) {
 // values it shares with `from` at its start and its end, and converts the rest. A list
 // as long as the one before is converted in place: only the values between are written.
 // Where `ends` tells what `from` shares with the list converted before at its start and
-// its end, they are not compared.
-template <typename From, typename To, typename ConvertEach>
+// its end, they are not compared. beforeWrite is told, before anything is written, whether
+// the conversion is in place and which values it converts.
+struct NotToldOfWrites {
+    void operator()(bool /*inPlace*/, size_t /*first*/, size_t /*end*/) const {}
+};
+template <typename From, typename To, typename ConvertEach, typename BeforeWrite = NotToldOfWrites>
 void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<From>& keptFrom, std::vector<To>& keptTo,
-                        ConvertEach convertEach, const std::pair<size_t, size_t>* ends = nullptr) {
+                        ConvertEach convertEach, const std::pair<size_t, size_t>* ends = nullptr,
+                        BeforeWrite beforeWrite = {}) {
     const size_t count = from.size();
     size_t prefix = 0;
     size_t suffix = 0;
@@ -58,7 +65,9 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
     const auto first = static_cast<std::ptrdiff_t>(prefix);
     const auto last = static_cast<std::ptrdiff_t>(count - suffix);
     const std::vector<From> between(from.begin() + first, from.begin() + last);
-    if (held && keptFrom.size() == count && keptTo.size() == count) {
+    const bool inPlace = held && keptFrom.size() == count && keptTo.size() == count;
+    beforeWrite(inPlace, prefix, count - suffix);
+    if (inPlace) {
         convertEach(between, keptTo.begin() + first);
         std::copy(between.begin(), between.end(), keptFrom.begin() + first);
         return;
@@ -69,6 +78,18 @@ void ConvertKeepingEnds(const std::vector<From>& from, bool held, std::vector<Fr
     std::copy(keptTo.end() - static_cast<std::ptrdiff_t>(suffix), keptTo.end(), converted.begin() + last);
     keptTo = std::move(converted);
     keptFrom = from;
+}
+
+// Of the ticks at the last value of each label, how many fall below the one of the label
+// before, where either of the two lies in values [first, end).
+size_t LabelEndFalls(const std::vector<double>& ticks, size_t first, size_t end) {
+    constexpr size_t kStep = RangeEvents::kTimingValuesPerPhoneme;
+    size_t k = std::max(first, 2 * kStep - 1);
+    k += (kStep - 1 + kStep - k % kStep) % kStep;
+    size_t falls = 0;
+    for (; k < std::min(ticks.size(), end + kStep); k += kStep)
+        falls += static_cast<int>(ticks[k]) < static_cast<int>(ticks[k - kStep]) ? 1 : 0;
+    return falls;
 }
 
 // How many of values [from, to) of a differ in their bits from b's.
@@ -85,12 +106,27 @@ const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo, const std
     const uint64_t revision = tempo.GetMapRevision();
     const bool keptHeld = held && !out && revision == mapRevision;
     out = false;
-    ConvertKeepingEnds(seconds, keptHeld, keptSeconds, keptTicks,
-                       [&tempo](const std::vector<double>& between, std::vector<double>::iterator out) {
-                           std::vector<int> clocks;
-                           tempo.SecondsToClockEach(between, clocks);
-                           std::copy(clocks.begin(), clocks.end(), out);
-                       });
+    bool inPlace = false;
+    std::pair<size_t, size_t> converted{0, 0};
+    size_t fallsOverwritten = 0;
+    ConvertKeepingEnds(
+        seconds, keptHeld, keptSeconds, keptTicks,
+        [&tempo](const std::vector<double>& between, std::vector<double>::iterator out) {
+            std::vector<int> clocks;
+            tempo.SecondsToClockEach(between, clocks);
+            std::copy(clocks.begin(), clocks.end(), out);
+        },
+        nullptr,
+        [&](bool place, size_t first, size_t end) {
+            inPlace = place;
+            converted = {first, end};
+            if (place) fallsOverwritten = LabelEndFalls(keptTicks, first, end);
+        });
+    // Converted in place, the falls are followed over the values converted. The count is
+    // written only once the conversion is done: one that throws leaves it with the ticks.
+    labelEndFalls = inPlace
+                        ? labelEndFalls - fallsOverwritten + LabelEndFalls(keptTicks, converted.first, converted.second)
+                        : LabelEndFalls(keptTicks, 0, keptTicks.size());
     mapRevision = revision;
     held = true;
     return keptTicks;
@@ -102,11 +138,18 @@ KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::vector<doubl
     return {std::move(keptTicks), ++lends};
 }
 
-KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds) {
-    if (seconds == nullptr) return Lend(tempo, std::vector<double>());
+const std::vector<double>& KeptTicks::Convert(const TempoTrack& tempo,
+                                              const std::shared_ptr<const std::vector<double>>& seconds) {
+    if (seconds == nullptr) return Convert(tempo, std::vector<double>());
     const bool converted = held && !out && tempo.GetMapRevision() == mapRevision && keptList == seconds;
     if (!converted) Convert(tempo, *seconds);
     keptList = seconds;
+    return keptTicks;
+}
+
+KeptTicks::Lent KeptTicks::Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds) {
+    if (seconds == nullptr) return Lend(tempo, std::vector<double>());
+    Convert(tempo, seconds);
     out = true;
     return {std::move(keptTicks), ++lends};
 }
@@ -208,6 +251,7 @@ void KeptEditTiming::Forget() {
     cutFrom.reset();
     outOfOrder = 0;
     cutFromOutOfOrder = 0;
+    noteOrderBreaks = 0;
     keptNotes.clear();
     spans.clear();
     changes.Clear();
@@ -223,6 +267,10 @@ bool KeptEditTiming::SpanSince(const Segments& earlier, const Segments& cut, Seg
     if (earlier == nullptr || cut == nullptr || cut != segments || cutFrom.lock() != earlier) return false;
     span = cutSpan;
     return true;
+}
+
+bool KeptEditTiming::ReadsInNoteOrder(const Segments& cut) const {
+    return cut != nullptr && cut == segments && outOfOrder == 0 && noteOrderBreaks == 0;
 }
 
 bool KeptEditTiming::InOrderSince(const Segments& earlier, const Segments& cut) const {
@@ -477,11 +525,13 @@ KeptEditTiming::Segments KeptEditTiming::Cut(const std::vector<std::string>& lab
         cutSpan = {sameStart, sameEnd};
         cutFromOutOfOrder = outOfOrder;
         outOfOrder = OutOfOrder(last, outOfOrder, *cut, cutSpan);
+        noteOrderBreaks = NoteOrderBreaks(last, noteOrderBreaks, *cut, cutSpan);
         labelBytes = cutBytes;
     } else {
         cut = std::make_shared<std::vector<PhonemeSegment>>(std::move(between));
         labelBytes = LabelBytes(*cut);
         outOfOrder = OutOfOrder(*cut);
+        noteOrderBreaks = NoteOrderBreaks(*cut);
         spare.reset();
         cutFrom.reset();
     }

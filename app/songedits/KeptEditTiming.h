@@ -25,6 +25,10 @@ class TempoTrack;
 class KeptTicks {
 public:
     const std::vector<double>& Convert(const TempoTrack& tempo, const std::vector<double>& seconds);
+    // The same of a list never changed once shared: the list converted last is not
+    // compared again, now or when it is next lent.
+    const std::vector<double>& Convert(const TempoTrack& tempo,
+                                       const std::shared_ptr<const std::vector<double>>& seconds);
 
     // Converted ticks handed to a caller who needs them a while, then gives them back to
     // be kept for the next list: no copy either way. A list converted while they are
@@ -38,10 +42,15 @@ public:
     // list converted last, lent again, is not compared again.
     Lent Lend(const TempoTrack& tempo, const std::shared_ptr<const std::vector<double>>& seconds);
     void GiveBack(Lent& lent);
+    // Whether, in the ticks the last conversion gave (while they are not lent), the tick at
+    // the last value of each label is no less than the one at the last value of the label
+    // before: followed over what each conversion writes.
+    bool LabelEndsRise() const { return held && !out && labelEndFalls == 0; }
 
 private:
     bool held = false;
     bool out = false;
+    size_t labelEndFalls = 0;
     uint64_t lends = 0;
     uint64_t mapRevision = 0;
     std::vector<double> keptSeconds;
@@ -115,6 +124,9 @@ public:
     // Whether cut is the last cut and was cut from earlier: span then tells how the two
     // stand to each other.
     bool SpanSince(const Segments& earlier, const Segments& cut, SegmentsSpan& span) const;
+    // Whether cut is the last cut, with no segment out of order (OutOfOrder) and none that
+    // breaks reading it note by note (NoteOrderBreaks).
+    bool ReadsInNoteOrder(const Segments& cut) const;
     // Whether, where SpanSince holds, earlier has no segment out of order (OutOfOrder).
     bool InOrderSince(const Segments& earlier, const Segments& cut) const;
     // The bytes the labels of cut take (as LabelBytes counts them) where it is the last
@@ -183,6 +195,8 @@ private:
     // How many segments of the last cut, and of the one it was cut from, are out of order.
     size_t outOfOrder = 0;
     size_t cutFromOutOfOrder = 0;
+    // How many segments of the last cut break reading it note by note.
+    size_t noteOrderBreaks = 0;
     std::vector<juce::ValueTree> keptNotes;
     std::vector<NoteSpan> spans;
 };

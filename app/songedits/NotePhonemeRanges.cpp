@@ -4,6 +4,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
+#include "app/songedits/NoteOrderBreaks.h"
 #include "app/songedits/RangeEvents.h"
 
 namespace cantelo {
@@ -75,9 +76,48 @@ NotePhonemeWalk::NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::
 
 // The cut gives an entry for every note the walk reaches, so they are made room for at once.
 NotePhonemeWalk::NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels,
-                                 const std::vector<PhonemeSegment>* cut)
+                                 const std::vector<PhonemeSegment>* cut, bool inNoteOrder)
     : notes(notes), noteCount(notes.GetNumEvents()), labels(labels), cut(cut) {
-    if (cut != nullptr) segmentOfNote.reserve(static_cast<size_t>(noteCount));
+    if (cut == nullptr) return;
+    wholeCutTrusted = inNoteOrder && TrustsWholeCut();
+    if (!wholeCutTrusted) segmentOfNote.reserve(static_cast<size_t>(noteCount));
+}
+
+// In note order, each note has at most one segment, the notes' indices rise along the cut
+// and every segment holds its labels as one run: the walk would take every note's
+// segment, and skip every note without one, but where a segment at tick 0 has a note
+// without a Clock. With no segment out of order those segments all come first.
+bool NotePhonemeWalk::TrustsWholeCut() const {
+    const PhonemeSegment* first = FirstNoteSegment(*cut);
+    if (first != nullptr && (first->noteIndex < 0 || first->first < 0)) return false;
+    for (const PhonemeSegment& segment : *cut) {
+        if (segment.start > 0) break;
+        if (!segment.gap && segment.start == 0 && !notes.tree.getChild(segment.noteIndex).hasProperty(ScoreIds::Clock))
+            return false;
+    }
+    return true;
+}
+
+// The note segments' indices rise along the cut, and no two gaps stand together: the
+// halving steps over the gap it lands on.
+const PhonemeSegment* NotePhonemeWalk::SegmentOfNote(int noteIndex) const {
+    const std::vector<PhonemeSegment>& segments = *cut;
+    size_t low = 0;
+    size_t high = segments.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        size_t k = middle;
+        while (k < high && segments[k].gap) ++k;
+        if (k == high) {
+            high = middle;
+        } else if (segments[k].noteIndex < noteIndex) {
+            low = k + 1;
+        } else {
+            high = middle;
+        }
+    }
+    while (low < segments.size() && segments[low].gap) ++low;
+    return low < segments.size() && segments[low].noteIndex == noteIndex ? &segments[low] : nullptr;
 }
 
 void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
@@ -108,6 +148,13 @@ void NotePhonemeWalk::TrustCutUpTo(int noteIndex) {
 
 bool NotePhonemeWalk::Find(int noteIndex, int& first, int& count) {
     if (noteIndex < 0 || noteIndex >= noteCount) return false;
+    if (wholeCutTrusted) {
+        const PhonemeSegment* segment = SegmentOfNote(noteIndex);
+        if (segment == nullptr) return false;
+        first = segment->first / RangeEvents::kTimingValuesPerPhoneme;
+        count = static_cast<int>(segment->phonemes.size());
+        return true;
+    }
     if (cut != nullptr) {
         TrustCutUpTo(noteIndex);
         if (noteIndex < trusted) {

@@ -38,16 +38,26 @@ bool FindNotePhonemeRange(const NoteTrack& notes, int noteIndex, const std::vect
 // missing one as 0, the match skips the note). From the first note that does not, it
 // matches on from where the cut left off, and a walk started again starts there. The cut
 // too must outlive the walk unchanged.
+//
+// inNoteOrder: the caller knows that no segment of the cut stands out of order
+// (OutOfOrder) and none breaks reading it note by note (NoteOrderBreaks). Where its first
+// note segment has a note index and labels from 0 on and the notes of its segments at
+// tick 0 have a Clock, the walk then trusts the whole cut without walking it: each note's
+// segment is looked up by its index.
 class NotePhonemeWalk {
 public:
     NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels);
     NotePhonemeWalk(const NoteTrack& notes, const std::vector<std::string>& labels,
-                    const std::vector<PhonemeSegment>* cut);
+                    const std::vector<PhonemeSegment>* cut, bool inNoteOrder = false);
     bool Find(int noteIndex, int& first, int& count);
 
 private:
     // Takes the cut's notes up to noteIndex into the trusted start where they agree.
     void TrustCutUpTo(int noteIndex);
+    // Whether a cut in note order is trusted whole.
+    bool TrustsWholeCut() const;
+    // The segment of the note in a cut trusted whole (null where the note has none).
+    const PhonemeSegment* SegmentOfNote(int noteIndex) const;
 
     const NoteTrack& notes;
     const int noteCount;
@@ -60,6 +70,7 @@ private:
     size_t trustedFrom = 0;
     size_t nextSegment = 0;
     bool trustEnded = false;
+    bool wholeCutTrusted = false;
     // The note the walk matches next, and the label its search starts from.
     int next = 0;
     size_t from = 0;

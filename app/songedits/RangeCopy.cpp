@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,16 +97,26 @@ bool CopyRange(ITrackAdjustments& track, std::pair<int, int> range, juce::ValueT
     // The track's own labels and timing where it holds them, else copies.
     const TrackLabels labels(track);
     std::vector<double> ownTiming;
-    const std::vector<double>* timing = track.HeldDurationParameters(false);
+    const std::vector<double>* const held = track.HeldDurationParameters(false);
+    const std::vector<double>* timing = held;
     if (timing == nullptr) {
         track.GetDurationParameters(ownTiming, false);
         timing = &ownTiming;
     }
     // One conversion of the timing, from the last one the track kept, rather than one a note.
+    // The track's shared list is converted as itself: the record of the edit that follows
+    // lends that list's ticks without comparing it again.
     KeptEditTiming* kept = track.GetKeptEditTiming();
-    const std::vector<double>* ticks =
-        kept != nullptr ? &kept->currentTicks.Convert(*score.tempoTrack, *timing) : nullptr;
-    const PhonemeTimingView source{score.noteTrack, *score.tempoTrack, labels.Labels(), *timing, ticks, labels.Cut()};
+    const std::vector<double>* ticks = nullptr;
+    if (kept != nullptr) {
+        const std::shared_ptr<const std::vector<double>> shared =
+            held != nullptr ? track.SharedDurationParameters() : nullptr;
+        ticks = shared != nullptr && shared.get() == timing ? &kept->currentTicks.Convert(*score.tempoTrack, shared)
+                                                            : &kept->currentTicks.Convert(*score.tempoTrack, *timing);
+    }
+    const bool ticksAtLabelEndsRise = ticks != nullptr && kept->currentTicks.LabelEndsRise();
+    const PhonemeTimingView source{score.noteTrack, *score.tempoTrack, labels.Labels(),         *timing,
+                                   ticks,           labels.Cut(),      labels.CutInNoteOrder(), ticksAtLabelEndsRise};
 
     juce::ValueTree scoreChild(ScoreIds::Score);
     scoreChild.setProperty(ScoreIds::Clock, s, nullptr);

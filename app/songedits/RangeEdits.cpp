@@ -54,12 +54,11 @@ void ClearCurveRanges(CurveSnapshot& curves, const std::vector<TickRange>& curve
 
 // The copied phoneme timing, placed relative to each note's new start; values within
 // 5 ms of the analysed ones take those.
-void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const std::vector<std::string>& labels,
-                       const std::vector<PhonemeSegment>* cut, const std::vector<double>& analysed,
-                       std::vector<double>& current) {
+void PlaceCopiedTiming(const juce::ValueTree& content, const Score& score, const TrackLabels& labels,
+                       const std::vector<double>& analysed, std::vector<double>& current) {
     const NoteTrack& notes = score.noteTrack;
     const TempoTrack& tempo = *score.tempoTrack;
-    NotePhonemeWalk walk(notes, labels, cut);
+    NotePhonemeWalk walk(notes, labels.Labels(), labels.Cut(), labels.CutInNoteOrder());
     for (const auto& child : content) {
         if (!child.hasType(Timing) || !child.hasProperty(ScoreIds::Clock) || !child.hasProperty(Offset)) continue;
         int noteIndex = -1;
@@ -147,7 +146,7 @@ bool ChangeRanges(ITrackAdjustments& track, const std::vector<std::pair<int, int
     std::vector<double> current;
     track.GetDurationParameters(current, false);
     const TrackLabels labels(track);
-    PlaceCopiedTiming(content, score, labels.Labels(), labels.Cut(), *analysed, current);
+    PlaceCopiedTiming(content, score, labels, *analysed, current);
     MergeCopiedCurves(content, curves);
     undoManager->perform(new DurationParameterChange(track, std::move(current), 0, false));
     PerformCurveSnapshot(track, *undoManager, curves);

@@ -14,7 +14,9 @@ TrackLabels::TrackLabels(ITrackAdjustments& track) : labels(track.HeldDurationLa
         labels = &own;
     }
     const KeptEditTiming* kept = track.GetKeptEditTiming();
-    if (kept != nullptr) cut = kept->CutStanding(track.GetScore().noteTrack, revision);
+    if (kept == nullptr) return;
+    cut = kept->CutStanding(track.GetScore().noteTrack, revision);
+    cutInNoteOrder = kept->ReadsInNoteOrder(cut);
 }
 
 }  // namespace cantelo

@@ -16,6 +16,7 @@
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
 #include "app/document/TempoTrack.h"
+#include "app/songedits/NoteOrderBreaks.h"
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/PhonemeSegments.h"
 #include "app/songedits/RangeEvents.h"
@@ -26,6 +27,18 @@ namespace {
 
 using RangeEdits::CopiedNote;
 using RangeEdits::PhonemeTimingView;
+
+bool InNoteOrder(const std::vector<PhonemeSegment>& cut) {
+    return OutOfOrder(cut) == 0 && NoteOrderBreaks(cut) == 0;
+}
+
+// Whether the ticks at the last value of each label never fall, as the track may know.
+bool LabelEndsRise(const std::vector<double>& ticks) {
+    constexpr size_t kStep = RangeEvents::kTimingValuesPerPhoneme;
+    for (size_t k = 2 * kStep - 1; k < ticks.size(); k += kStep)
+        if (static_cast<int>(ticks[k]) < static_cast<int>(ticks[k - kStep])) return false;
+    return true;
+}
 
 // Every note read, in order, each asking what it does to the window.
 std::pair<int, int> WindowWalkingEveryNote(const PhonemeTimingView& source, int s, int e, juce::ValueTree& root,
@@ -222,16 +235,26 @@ TEST(CopyWindow, FindsWhatAWalkReadingEveryNoteFinds) {
     int narrowed = 0;
     int moved = 0;
     int queued = 0;
+    int inNoteOrderSongs = 0;
+    int risingSongs = 0;
     for (int song = 0; song < kSongs; ++song) {
         NoteTrack notes;
         const Song made = MakeSong(random, notes, tempo);
         ASSERT_TRUE(CutWithinLabels(made)) << "song " << song;
+        // A cut in note order, and ticks rising at the labels' ends, are told so as the track
+        // tells them, half the time: the walk of every note reads both without being told.
+        const bool inNoteOrder = made.withCut && InNoteOrder(made.cut);
+        inNoteOrderSongs += inNoteOrder ? 1 : 0;
+        const bool labelEndsRise = made.withTicks && LabelEndsRise(made.ticks);
+        risingSongs += labelEndsRise ? 1 : 0;
         const PhonemeTimingView view{notes,
                                      tempo,
                                      made.labels,
                                      made.timing,
                                      made.withTicks ? &made.ticks : nullptr,
-                                     made.withCut ? &made.cut : nullptr};
+                                     made.withCut ? &made.cut : nullptr,
+                                     inNoteOrder && song % 2 == 0,
+                                     labelEndsRise && song % 4 < 2};
         for (int r = 0; r < kRangesPerSong; ++r) {
             const auto [s, e] = RandomRange(random, made);
             // The ends are said to rise only where they do; saying nothing is always allowed.
@@ -261,6 +284,8 @@ TEST(CopyWindow, FindsWhatAWalkReadingEveryNoteFinds) {
     EXPECT_LT(narrowed, kSongs * kRangesPerSong * 2 / 3);
     EXPECT_GT(moved, kSongs * kRangesPerSong / 2);
     EXPECT_GT(queued, kSongs * kRangesPerSong / 3);
+    EXPECT_GT(inNoteOrderSongs, kSongs / 8);
+    EXPECT_GT(risingSongs, kSongs / 8);
 }
 
 // Past the range the search may stop at the first note with phonemes, and before it
@@ -315,7 +340,8 @@ TEST(CopyWindow, PhonemesOutOfOrderAroundTheRangeStillCount) {
             segment.first += c.labelShift * RangeEvents::kTimingValuesPerPhoneme;
             segment.end += c.labelShift * RangeEvents::kTimingValuesPerPhoneme;
         }
-        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, &cut};
+        const PhonemeTimingView view{notes,  tempo, labels,           timing,
+                                     &ticks, &cut,  InNoteOrder(cut), LabelEndsRise(ticks)};
         const std::pair<int, int> range =
             c.atTheEnd ? std::make_pair((kNotes - 2) * kQuarter + kQuarter / 2, kNotes * kQuarter)
                        : std::make_pair(0, 2 * kQuarter);
@@ -390,7 +416,7 @@ TEST(CopyWindow, TicksFallingByATickOrTwoStillCount) {
                 timing.push_back(tempo.ClockToSeconds(tick));
             }
         }
-        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, nullptr};
+        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, nullptr, false, LabelEndsRise(ticks)};
         ExpectTheWindowOfAWalkReadingEveryNote(view, notes.EndsRise(), layout.range, c.window, c.what);
     }
 }
@@ -433,7 +459,7 @@ TEST(CopyWindow, ANoteWhoseDurationNoIntHoldsIsReadWhereItStands) {
                 ticks.push_back(tick);
             }
         }
-        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, nullptr};
+        const PhonemeTimingView view{notes, tempo, labels, timing, &ticks, nullptr, false, LabelEndsRise(ticks)};
         ExpectTheWindowOfAWalkReadingEveryNote(view, notes.EndsRise(), range, {60, 200}, c.what);
     }
 }

@@ -14,6 +14,7 @@
 #include "app/document/NoteTrack.h"
 #include "app/document/PhonemeReadingChange.h"
 #include "app/songedits/KeptEditTiming.h"
+#include "app/songedits/NoteOrderBreaks.h"
 #include "app/songedits/NoteOrigins.h"
 #include "app/songedits/ParameterSaveActions.h"
 
@@ -42,7 +43,13 @@ std::vector<std::string> LabelsOf(const NoteTrack& notes, juce::Random& random) 
     for (const auto& note : notes.tree) {
         juce::StringArray tokens;
         tokens.addTokens(note[ScoreIds::Phoneme].toString(), ",|", "");
-        for (const auto& token : tokens) labels.push_back(token.toStdString());
+        // Now and then a breath between a note's first two tokens: its segment is then no
+        // one run of its labels.
+        const bool split = tokens.size() > 1 && random.nextInt(60) == 0;
+        for (int t = 0; t < tokens.size(); ++t) {
+            labels.push_back(tokens[t].toStdString());
+            if (t == 0 && split) labels.push_back("br");
+        }
         if (random.nextInt(4) == 0) labels.push_back(random.nextBool() ? "br" : "pau");
     }
     labels.push_back("pau");
@@ -118,6 +125,8 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
     ASSERT_EQ(kept.InOrderSince(earlier, cut), earlierOutOfOrder == 0);
     ASSERT_EQ(OutOfOrder(*earlier, earlierOutOfOrder, *cut, span), OutOfOrder(*cut))
         << "span " << span.sameStart << ", " << span.sameEnd;
+    ASSERT_EQ(NoteOrderBreaks(*earlier, NoteOrderBreaks(*earlier), *cut, span), NoteOrderBreaks(*cut))
+        << "span " << span.sameStart << ", " << span.sameEnd;
     // The edit's own origins, now and then changed further, as a record of an edit the
     // cut does not show would have them.
     if (random.nextInt(3) == 0) {
@@ -191,6 +200,9 @@ void ExpectSpanMatchIsWholeMatch(const KeptEditTiming& kept, const KeptEditTimin
 // still gives the whole cut.
 TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     SpansRelied spans;
+    int cutsInNoteOrder = 0;
+    int cutsNotInNoteOrder = 0;
+    int inOrderWithBreaks = 0;
     for (const bool inOrder : {false, true})
         for (const bool told : {false, true})
             for (const int seed : {9841, 9842, 9843}) {
@@ -309,6 +321,11 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
                         int64_t keptBytes = -1;
                         ASSERT_TRUE(kept.LabelBytesOf(cut, keptBytes)) << "seed " << seed << " round " << round;
                         ASSERT_EQ(keptBytes, LabelBytes(*cut)) << "seed " << seed << " round " << round;
+                        // So is whether it is in note order, as the counts of the whole cut find it.
+                        const bool inNoteOrder = OutOfOrder(*cut) == 0 && NoteOrderBreaks(*cut) == 0;
+                        ASSERT_EQ(kept.ReadsInNoteOrder(cut), inNoteOrder) << "seed " << seed << " round " << round;
+                        ++(inNoteOrder ? cutsInNoteOrder : cutsNotInNoteOrder);
+                        inOrderWithBreaks += OutOfOrder(*cut) == 0 && NoteOrderBreaks(*cut) > 0 ? 1 : 0;
                     }
                     ASSERT_NO_FATAL_FAILURE(
                         ExpectSpanMatchIsWholeMatch(kept, earlier, cut, notes, tracker->TakeOrigins(), random, spans));
@@ -326,6 +343,11 @@ TEST(KeptSegments, ACutFromTheLastCutIsTheWholeCut) {
     EXPECT_GT(spans.inOrder, 200);
     EXPECT_GT(spans.keptCopies, 100);
     EXPECT_GT(spans.between, 100);
+    // Many cuts were in note order and many not.
+    EXPECT_GT(cutsInNoteOrder, 500);
+    EXPECT_GT(cutsNotInNoteOrder, 500);
+    // Some cuts in order were not in note order only for a note whose labels a breath splits.
+    EXPECT_GT(inOrderWithBreaks, 150);
 }
 
 // Between copied ends of one segment each, three segments cut anew; each case changes the

@@ -188,10 +188,11 @@ TEST(KeptTicks, LentTicksComeBackOnlyWhereNothingWasConvertedWhileTheyWereOut) {
 
 // Shared lists lent over and over as an undo record lends the track's timing, with the
 // same list lent again, a new list of a few values changed, the same values in a list of
-// its own, lists converted in between, ticks kept out and the tempo changed: every lend
-// is the whole conversion of its list.
+// its own, lists converted in between, the shared list converted as itself before its lend
+// (as a range copy converts it before the edit that follows), ticks kept out and the tempo
+// changed: every conversion and every lend is the whole conversion of its list.
 TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
-    enum Step { kSameList, kChanged, kCopied, kPlainLend, kConvert, kKeepOut, kTempo, kStepCount };
+    enum Step { kSameList, kChanged, kCopied, kPlainLend, kConvert, kSharedConvert, kKeepOut, kTempo, kStepCount };
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 random(seed);
         TempoTrack tempo;
@@ -201,6 +202,7 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
         KeptTicks::Lent out;
         int differing = 0;
         int lentAgain = 0;
+        int sharedConverted = 0;
         for (int step = 0; step < 400; ++step) {
             const int roll = static_cast<int>(random() % kStepCount);
             const bool keepsOut = roll == kKeepOut;
@@ -218,6 +220,13 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
                 continue;
             } else if (roll == kTempo) {
                 tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 60.0 + random() % 120), nullptr);
+            } else if (roll == kSharedConvert) {
+                // Now and then converted twice over, or after a change of tempo.
+                if (random() % 4 == 0)
+                    tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 90.0), nullptr);
+                if (random() % 3 == 0 && kept.Convert(tempo, list) != WholeConversion(tempo, *list)) ++differing;
+                if (kept.Convert(tempo, list) != WholeConversion(tempo, *list)) ++differing;
+                ++sharedConverted;
             }
             if (roll == kSameList) ++lentAgain;
             KeptTicks::Lent lent = roll == kPlainLend ? kept.Lend(tempo, *list) : kept.Lend(tempo, list);
@@ -231,6 +240,7 @@ TEST(KeptTicks, SharedListsLentAgainConvertAsAWholeConversionOfThem) {
         }
         EXPECT_EQ(differing, 0) << "seed " << seed;
         EXPECT_GT(lentAgain, 30) << "seed " << seed;
+        EXPECT_GT(sharedConverted, 30) << "seed " << seed;
     }
 }
 
@@ -355,6 +365,60 @@ TEST(KeptCarriedDefaults, KnowsWhetherTheTimesAreTheDefaultsAsAComparisonDoes) {
     EXPECT_EQ(misjudged, 0);
     EXPECT_GT(asDefaults, steps / 5);
     EXPECT_LT(asDefaults, steps - steps / 5);
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+// Lists whose values now and then move back past a label's end, or forward again, one
+// after another, some of another length, some converted under another tempo and some
+// lent and given back: whether the ticks at the labels' ends rise is, every time, what a
+// look at the whole conversion finds.
+TEST(KeptTicks, WhetherTheLabelEndsRiseIsWhatALookAtTheWholeConversionFinds) {
+    constexpr size_t kStep = 5;
+    const auto endsRise = [](const std::vector<double>& ticks) {
+        for (size_t k = 2 * kStep - 1; k < ticks.size(); k += kStep)
+            if (static_cast<int>(ticks[k]) < static_cast<int>(ticks[k - kStep])) return false;
+        return true;
+    };
+    std::mt19937 random(9871);
+    TempoTrack tempo;
+    tempo.Add(TempoTrack::MakeEvent(0, 120.0), nullptr);
+    KeptTicks kept;
+    std::vector<double> list = Times(400, 0.011);
+    int differing = 0, rising = 0, falling = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned roll = random() % 20;
+        if (roll < 12) {
+            // A value moved back before the label end before it, on past the label end after
+            // it (a fall its change makes at the label after), or put back in order.
+            const size_t at = random() % list.size();
+            const unsigned way = random() % 3;
+            list[at] = way == 0 ? 0.011 * static_cast<double>(at) : list[at] + (way == 1 ? -0.2 : 0.2);
+        } else if (roll < 14) {
+            for (double& value : list) value = 0.011 * static_cast<double>(&value - list.data());
+        } else if (roll == 14) {
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(random() % list.size()), 0.5);
+        } else if (roll == 15 && list.size() > 20) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(random() % list.size()));
+        } else if (roll == 16) {
+            tempo.Add(TempoTrack::MakeEvent(static_cast<int>(random() % 20000), 60.0 + random() % 120), nullptr);
+        }
+        const bool whole = endsRise(WholeConversion(tempo, list));
+        if (roll == 17) {
+            KeptTicks::Lent lent = kept.Lend(tempo, list);
+            if (kept.LabelEndsRise()) ++differing;
+            kept.GiveBack(lent);
+        } else {
+            kept.Convert(tempo, list);
+        }
+        if (kept.LabelEndsRise() != whole) ++differing;
+        ++(whole ? rising : falling);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(rising, 300);
+    EXPECT_GT(falling, 300);
 }
 
 }  // namespace cantelo

@@ -34,6 +34,7 @@ public:
     FollowedNoteSpans& operator=(const FollowedNoteSpans&) = delete;
 
     const std::vector<std::pair<int, int>>& Read(const NoteTrack& track) {
+        CloseGap();
         if (track.tree != followed) {
             followed.removeListener(this);
             followed = track.tree;
@@ -123,24 +124,24 @@ private:
         if (parent != followed) return Changed(parent);
         if (whole) return;
         const int index = FindChildInTimeOrder(followed, child);
-        if (index < 0 || static_cast<size_t>(index) > spans.size()) {
+        if (index < 0 || static_cast<size_t>(index) > Count()) {
             whole = true;
             return;
         }
-        spans.insert(spans.begin() + index, SpanOf(child));
+        InsertSpan(static_cast<size_t>(index), SpanOf(child));
         spliced = true;
         sameAtStart = std::min(sameAtStart, static_cast<size_t>(index));
-        sameAtEnd = std::min(sameAtEnd, spans.size() - 1 - static_cast<size_t>(index));
+        sameAtEnd = std::min(sameAtEnd, Count() - 1 - static_cast<size_t>(index));
     }
     void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree&, int index) override {
         if (parent != followed) return Changed(parent);
         if (whole) return;
-        if (index < 0 || static_cast<size_t>(index) >= spans.size()) {
+        if (index < 0 || static_cast<size_t>(index) >= Count()) {
             whole = true;
             return;
         }
-        Touch(static_cast<size_t>(index), spans.size());
-        spans.erase(spans.begin() + index);
+        Touch(static_cast<size_t>(index), Count());
+        EraseSpan(static_cast<size_t>(index));
         spliced = true;
     }
     void valueTreeChildOrderChanged(juce::ValueTree& parent, int, int) override {
@@ -157,7 +158,48 @@ private:
     // Whether spans were put in or taken out since the last read.
     bool spliced = false;
     std::vector<juce::ValueTree> changed;
+    // Between reads the spans have a gap of unused places at gapAt, so that notes put in or
+    // taken out one after another about one place move the spans only as far as each lies
+    // from the one before; each read closes it.
+    size_t Count() const { return spans.size() - gapLength; }
+    void MoveGapTo(size_t at) {
+        const auto begin = spans.begin();
+        const auto length = static_cast<std::ptrdiff_t>(gapLength);
+        const auto to = static_cast<std::ptrdiff_t>(at);
+        const auto from = static_cast<std::ptrdiff_t>(gapAt);
+        if (to < from)
+            std::move_backward(begin + to, begin + from, begin + from + length);
+        else if (to > from)
+            std::move(begin + from + length, begin + to + length, begin + from);
+        gapAt = at;
+    }
+    void InsertSpan(size_t at, std::pair<int, int> span) {
+        if (gapLength == 0) {
+            spans.insert(spans.begin() + static_cast<std::ptrdiff_t>(at), kGapGrowth, std::pair<int, int>{});
+            gapAt = at;
+            gapLength = kGapGrowth;
+        } else {
+            MoveGapTo(at);
+        }
+        spans[gapAt++] = span;
+        --gapLength;
+    }
+    void EraseSpan(size_t at) {
+        if (gapLength == 0) gapAt = at;
+        MoveGapTo(at);
+        ++gapLength;
+    }
+    void CloseGap() {
+        const auto at = spans.begin() + static_cast<std::ptrdiff_t>(gapAt);
+        spans.erase(at, at + static_cast<std::ptrdiff_t>(gapLength));
+        gapAt = 0;
+        gapLength = 0;
+    }
+
+    static constexpr size_t kGapGrowth = 32;
     std::vector<std::pair<int, int>> spans;
+    size_t gapAt = 0;
+    size_t gapLength = 0;
     // Since the last read of countRead notes: how many at the start and at the end are
     // known to stand as they stood.
     size_t countRead = 0;

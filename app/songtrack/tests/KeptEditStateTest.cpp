@@ -351,6 +351,47 @@ TEST(KeptEditState, SongWideChangesBetweenEditsLeaveTheEngineAsEditsWorkedOutFro
     EXPECT_LT(refused, 40);
 }
 
+// Copies of a song whose analysed timing ends some labels past the ends of those after them
+// (now and then one label, now and then a run of them): a window searched on the ticks the
+// track kept is the one a walk of every note finds.
+TEST(KeptEditState, CopiesWhereLabelEndsFallAreThoseOfTheWholeSong) {
+    struct Case {
+        const char* what;
+        int everyLabels;  // a label end pushed on every this many labels
+        double by;        // seconds
+    } cases[] = {{"one label end in seven, past the next few notes", 7, 2.5},
+                 {"one in three, past the next label", 3, 0.3},
+                 {"one in five, past the next two notes", 5, 1.6}};
+    // Every case is looked at, whichever fails.
+    const auto expectSameCopies = [](const Case& c) {
+        EditedSong kept(true);
+        EditedSong whole(false);
+        std::vector<double> timing;
+        kept.track.wrapper.GetDurationParameters(timing, true);
+        ASSERT_GT(timing.size(), 100u);
+        const size_t step = RangeEvents::kTimingValuesPerPhoneme;
+        int falls = 0;
+        for (size_t k = step - 1; k < timing.size(); k += step)
+            if ((k / step) % static_cast<size_t>(c.everyLabels) == 1) timing[k] += c.by;
+        for (size_t k = 2 * step - 1; k < timing.size(); k += step) falls += timing[k] < timing[k - step] ? 1 : 0;
+        ASSERT_GT(falls, 3);
+        DrawnEdit reanalyse;
+        reanalyse.kind = EditKind::kPitch;
+        reanalyse.value = 1;
+        for (EditedSong* song : {&kept, &whole}) {
+            song->track.engine->reportedTiming = timing;
+            ASSERT_TRUE(song->Make(reanalyse));
+        }
+        std::vector<double> analysed;
+        kept.track.wrapper.GetDurationParameters(analysed, true);
+        ASSERT_EQ(analysed, timing);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameEngineState(kept, whole, 0));
+        juce::Random copies(9891);
+        for (int round = 0; round < 4; ++round) ASSERT_NO_FATAL_FAILURE(ExpectSameCopies(kept, whole, copies, round));
+    };
+    for (const Case& c : cases) EXPECT_NO_FATAL_FAILURE(expectSameCopies(c)) << c.what;
+}
+
 // The song's first analysis writes its phonemes into every note: the edits after it,
 // the first of them too, write the engine only the notes they change, and leave the
 // engine as edits worked out from the whole song leave it.

@@ -6,6 +6,7 @@
 
 #include "app/common/ScoreIds.h"
 #include "app/document/NoteTrack.h"
+#include "app/songedits/NoteOrderBreaks.h"
 #include "app/songedits/NotePhonemeRanges.h"
 #include "app/songedits/PhonemeSegments.h"
 #include "app/songedits/ScoreFragmentClocks.h"
@@ -191,7 +192,7 @@ TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
     static const char* const kWalkPhonemes[] = {"a", "k", "s", "pau", "br"};
     juce::Random random(9802);
     int found = 0, missed = 0, splitRounds = 0, clocklessRounds = 0, earlyRounds = 0, unorderedRounds = 0;
-    int cutRounds = 0;
+    int cutRounds = 0, inNoteOrderRounds = 0;
     for (int round = 0; round < 400; ++round) {
         // The labels are the notes' own tokens in order, now and then with a label between
         // two of a note's tokens (the cut's segment then is no run of its tokens), one
@@ -245,8 +246,16 @@ TEST(NotePhonemeWalk, GivenTheCutFindsWhatTheSearchOfEachNoteFinds) {
         NotePhonemeWalk walk(track, labels, &cut);
         ASSERT_NO_FATAL_FAILURE(
             ExpectWalkFindsWhatTheSearchFinds(walk, track, count, labels, random, round, found, missed));
+        // Told the cut is in note order where the counts of it say so, the walk looks its
+        // notes up and finds the same.
+        const bool inNoteOrder = OutOfOrder(cut) == 0 && NoteOrderBreaks(cut) == 0;
+        inNoteOrderRounds += inNoteOrder ? 1 : 0;
+        NotePhonemeWalk lookingUp(track, labels, &cut, inNoteOrder);
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectWalkFindsWhatTheSearchFinds(lookingUp, track, count, labels, random, round, found, missed));
     }
     EXPECT_GT(cutRounds, 200);
+    EXPECT_GT(inNoteOrderRounds, 40);
     EXPECT_GT(splitRounds, 40);
     EXPECT_GT(clocklessRounds, 40);
     EXPECT_GT(earlyRounds, 40);

@@ -143,29 +143,50 @@ INSTANTIATE_TEST_SUITE_P(Edits, StandInTimingTest,
                          [](const ::testing::TestParamInfo<TimingRun>& info) { return std::string(info.param.name); });
 
 // The followed spans are the track's, and the change each read reports holds every span
-// outside it as it stood.
+// outside it as it stood: after a few changes of any kind between reads, and after runs of
+// notes taken out at one place and put in again there, as a range moved takes them out and
+// puts them back, with changes before and after.
 TEST(FollowedNoteSpansTest, ReportedChangeLeavesTheRestAlike) {
-    Score score(nullptr, nullptr, nullptr);
-    for (int n = 0; n < 40; ++n)
-        ASSERT_TRUE(score.noteTrack.Add(TimedNote((n + n / 8) * kTimingQuarter, kTimingQuarter), nullptr));
-    juce::Random random(9817);
-    FollowedNoteSpans followed;
-    std::vector<std::pair<int, int>> last = followed.Read(score.noteTrack);
-    for (int step = 0; step < 300; ++step) {
-        for (int n = 0; n < 3; ++n) ChangeNotes(random, score.noteTrack);
-        const std::vector<std::pair<int, int>> now = followed.Read(score.noteTrack);
-        std::vector<std::pair<int, int>> direct;
-        for (int n = 0; n < score.noteTrack.GetNumEvents(); ++n)
-            direct.emplace_back(static_cast<int>(score.noteTrack.tree.getChild(n)[ScoreIds::Clock]),
-                                static_cast<int>(score.noteTrack.tree.getChild(n)[ScoreIds::Duration]));
-        ASSERT_EQ(now, direct) << step;
-        const FollowedNoteSpans::Change& c = followed.LastChange();
-        ASSERT_LE(c.first + c.before, last.size()) << step;
-        ASSERT_EQ(c.first + c.after + (last.size() - c.first - c.before), now.size()) << step;
-        for (size_t i = 0; i < c.first; ++i) ASSERT_EQ(last[i], now[i]) << step;
-        for (size_t i = 0; i < last.size() - c.first - c.before; ++i)
-            ASSERT_EQ(last[last.size() - 1 - i], now[now.size() - 1 - i]) << step << " end " << i;
-        last = now;
+    struct Case {
+        const char* what;
+        int changesPerRead;
+        int runLength;  // notes taken out and put in again at one place between reads (0: none)
+    } cases[] = {{"a few changes", 3, 0}, {"runs taken out and put back", 1, 10}, {"long runs", 0, 45}};
+    for (const Case& c : cases) {
+        Score score(nullptr, nullptr, nullptr);
+        for (int n = 0; n < 40; ++n)
+            ASSERT_TRUE(score.noteTrack.Add(TimedNote((n + n / 8) * kTimingQuarter, kTimingQuarter), nullptr));
+        juce::Random random(9817);
+        FollowedNoteSpans followed;
+        std::vector<std::pair<int, int>> last = followed.Read(score.noteTrack);
+        SCOPED_TRACE(c.what);
+        for (int step = 0; step < 300; ++step) {
+            for (int n = 0; n < c.changesPerRead; ++n) ChangeNotes(random, score.noteTrack);
+            if (c.runLength > 0) {
+                NoteTrack& notes = score.noteTrack;
+                const int at = random.nextInt(notes.GetNumEvents() + 1);
+                const int out = std::min(c.runLength, notes.GetNumEvents() - at);
+                for (int n = 0; n < out; ++n) notes.tree.removeChild(at, nullptr);
+                const int in = random.nextInt(c.runLength + 1);
+                for (int n = 0; n < in; ++n)
+                    notes.tree.addChild(TimedNote(kTimingQuarter * random.nextInt(80), kTimingQuarter), at + n,
+                                        nullptr);
+                if (random.nextInt(3) == 0) ChangeNotes(random, notes);
+            }
+            const std::vector<std::pair<int, int>> now = followed.Read(score.noteTrack);
+            std::vector<std::pair<int, int>> direct;
+            for (int n = 0; n < score.noteTrack.GetNumEvents(); ++n)
+                direct.emplace_back(static_cast<int>(score.noteTrack.tree.getChild(n)[ScoreIds::Clock]),
+                                    static_cast<int>(score.noteTrack.tree.getChild(n)[ScoreIds::Duration]));
+            ASSERT_EQ(now, direct) << step;
+            const FollowedNoteSpans::Change& c = followed.LastChange();
+            ASSERT_LE(c.first + c.before, last.size()) << step;
+            ASSERT_EQ(c.first + c.after + (last.size() - c.first - c.before), now.size()) << step;
+            for (size_t i = 0; i < c.first; ++i) ASSERT_EQ(last[i], now[i]) << step;
+            for (size_t i = 0; i < last.size() - c.first - c.before; ++i)
+                ASSERT_EQ(last[last.size() - 1 - i], now[now.size() - 1 - i]) << step << " end " << i;
+            last = now;
+        }
     }
 }
 
