@@ -11,6 +11,9 @@ namespace cantelo {
 namespace {
 
 constexpr int kConversions = 100000;
+// Conversions go on past their count until the editing thread has made this many rounds
+// of edits, so that a machine slow to start that thread still runs the two side by side.
+constexpr int kEditRoundsAtLeast = 20;
 constexpr int kSlowerFrom = 3840;
 
 // The editing thread only ever switches between two tempo maps: 120 bpm throughout,
@@ -62,11 +65,11 @@ TEST(TempoTrackThreads, ConversionsDuringEditsAlwaysSeeAWholeTempoMap) {
 
     int wrongSeconds = 0;
     int wrongClocks = 0;
-    for (int i = 0; i < kConversions; ++i) {
-        const int clock = (i * 7) % 9600;
+    for (long long i = 0; i < kConversions || edits.load() < kEditRoundsAtLeast; ++i) {
+        const int clock = static_cast<int>((i * 7) % 9600);
         const double seconds = track.ClockToSeconds(clock);
         if (seconds != SecondsAtOneTwenty(clock) && seconds != SecondsWithSlowdown(clock)) ++wrongSeconds;
-        const double time = (i % 500) * 0.01;
+        const double time = static_cast<double>(i % 500) * 0.01;
         const int converted = track.SecondsToClock(time);
         if (converted != ClockAtOneTwenty(time) && converted != ClockWithSlowdown(time)) ++wrongClocks;
     }
@@ -75,7 +78,7 @@ TEST(TempoTrackThreads, ConversionsDuringEditsAlwaysSeeAWholeTempoMap) {
 
     EXPECT_EQ(wrongSeconds, 0);
     EXPECT_EQ(wrongClocks, 0);
-    EXPECT_GT(edits.load(), 0);
+    EXPECT_GE(edits.load(), kEditRoundsAtLeast);
 }
 
 }  // namespace cantelo
