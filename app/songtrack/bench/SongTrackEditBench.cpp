@@ -179,7 +179,9 @@ void RunSongTrackEditByLength(benchmark::State& state, bool singWholeSong) {
     state.counters["edit_median_ms"] = at(editTimes, 0.5);
 }
 
-void BM_SongTrackEditByLength(benchmark::State& state) { RunSongTrackEditByLength(state, true); }
+void BM_SongTrackEditByLength(benchmark::State& state) {
+    RunSongTrackEditByLength(state, true);
+}
 BENCHMARK(BM_SongTrackEditByLength)
     ->Arg(100)
     ->Arg(1000)
@@ -189,7 +191,9 @@ BENCHMARK(BM_SongTrackEditByLength)
     ->UseManualTime()
     ->Iterations(1);
 
-void BM_SongTrackEditUnsungByLength(benchmark::State& state) { RunSongTrackEditByLength(state, false); }
+void BM_SongTrackEditUnsungByLength(benchmark::State& state) {
+    RunSongTrackEditByLength(state, false);
+}
 BENCHMARK(BM_SongTrackEditUnsungByLength)
     ->Arg(100)
     ->Arg(1000)
