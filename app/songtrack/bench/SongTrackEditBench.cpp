@@ -134,7 +134,10 @@ juce::ValueTree RaisedNote(NWSingerWrapper& wrapper, int edit, int count, int& i
     return raised;
 }
 
-void BM_SongTrackEditByLength(benchmark::State& state) {
+// With `singWholeSong` false the song is not sung before the edits, so that the
+// edits can be profiled at every length (the whole song takes a minute natively
+// at 4,000 notes); each edit is still followed by the heard 100 ms.
+void RunSongTrackEditByLength(benchmark::State& state, bool singWholeSong) {
     juce::MessageManager::getInstance();
     NWSingerWrapper wrapper(true, nullptr, nullptr, nullptr, nullptr);
     const int count = static_cast<int>(state.range(0));
@@ -144,7 +147,8 @@ void BM_SongTrackEditByLength(benchmark::State& state) {
     std::vector<double> samples;
     SynthesisRequest whole;
     whole.buffer = &samples;
-    if (wrapper.GetEngine().Synthesize(whole, false) != 0) return state.SkipWithError("the song is not sung");
+    if (singWholeSong && wrapper.GetEngine().Synthesize(whole, false) != 0)
+        return state.SkipWithError("the song is not sung");
     std::vector<double> times, editTimes;
     for (auto _ : state) {
         double total = 0.0;
@@ -174,10 +178,25 @@ void BM_SongTrackEditByLength(benchmark::State& state) {
     state.counters["worst_ms"] = times.back();
     state.counters["edit_median_ms"] = at(editTimes, 0.5);
 }
+
+void BM_SongTrackEditByLength(benchmark::State& state) {
+    RunSongTrackEditByLength(state, true);
+}
 BENCHMARK(BM_SongTrackEditByLength)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(1260)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void BM_SongTrackEditUnsungByLength(benchmark::State& state) {
+    RunSongTrackEditByLength(state, false);
+}
+BENCHMARK(BM_SongTrackEditUnsungByLength)
+    ->Arg(100)
+    ->Arg(1000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
