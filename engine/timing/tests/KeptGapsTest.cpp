@@ -17,6 +17,7 @@
 #include "engine/timing/TimingDecider.h"
 #include "engine/timing/TimingOverwriter.h"
 #include "engine/timing/tests/CountingDurations.h"
+#include "engine/timing/tests/FaultyDurations.h"
 #include "engine/timing/tests/TimingTestLabel.h"
 #include "engine/timing/tests/Undecided.h"
 #include "engine/timing/tests/UserTimedDecidingChain.h"
@@ -27,6 +28,7 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::CountingDurations;
+using nwsinger2::testing::FaultyDurations;
 using nwsinger2::testing::kNone;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
@@ -100,7 +102,8 @@ struct GapChain {
         : label(PlainLabel(song.rows.size())),
           source(MakeMatrix(song.rows), &holder),
           durations(&source, &ratio, kGapStates, false),
-          counting(&durations),
+          faults(&durations),
+          counting(&faults),
           inner(&holder),
           overwriter(&holder, &inner),
           decider(&counting, kGapStates, timingSkipsStates, &overwriter) {
@@ -123,6 +126,7 @@ struct GapChain {
     GlobalInterpolationRatio ratio;
     MatrixParameterReader<double> source;
     DurationDecider durations;
+    FaultyDurations faults;
     CountingDurations counting;
     NotSpecifiedTimingDecider inner;
     TimingOverwriter overwriter;
@@ -555,6 +559,84 @@ TEST(KeptGaps, AKnownEndFrameChangedBesideACompareBlockEdgeReadsAsAFreshDecision
             edited.known[state] = (edited.known[state] != kNone ? edited.known[state] : decided) + 1;
             GapChain fresh(edited);
             EXPECT_EQ(fresh.Decide(edited), kept.Decide(edited)) << "entry " << entry;
+        }
+    }
+}
+
+// Edits in a row, edits undone, and edits whose fitting fails or whose
+// duration reading throws, on a short and a long song: every whole read is
+// what a fresh decider reads, and the read again after a throw goes on from
+// the song's known end frames without reading the song whole.
+TEST(KeptGaps, EditsUndoneFailedOrThrownOutLeaveTheNextReadsFresh) {
+    enum class Fault { kNone, kFittingFails, kReadingThrows };
+    struct Step {
+        const char* what;
+        // Edits the song at phoneme at; before is the song the step before read.
+        std::function<void(GapSong&, const GapSong& before, uint64_t at)> edit;
+        Fault fault;
+    };
+    const auto rowsChanged = [](GapSong& s, const GapSong&, uint64_t at) { s.rows[at] = GapPhonemeRow(at + 97); };
+    const auto inserted = [](GapSong& s, const GapSong&, uint64_t at) {
+        InsertGapPhoneme(s, at, at + 53);
+        ShiftKnownFrom(s, at * kGapStates, 4);
+    };
+    const auto undone = [](GapSong& s, const GapSong& before, uint64_t) { s = before; };
+    const auto pinMoved = [](GapSong& s, const GapSong&, uint64_t at) {
+        const uint64_t pin = (at / kPhonemesPerGap * kPhonemesPerGap + kPhonemesPerGap - 1) * kGapStates + kGapStates - 1;
+        if (pin < s.known.size()) s.known[pin] += 1;
+    };
+    const Step steps[] = {
+        {"a phoneme's rows", rowsChanged, Fault::kNone},
+        {"another phoneme's rows", rowsChanged, Fault::kNone},
+        {"undone", undone, Fault::kNone},
+        {"undone again (redone)", undone, Fault::kNone},
+        {"a phoneme inserted, its fitting failing", inserted, Fault::kFittingFails},
+        {"a phoneme's rows after the failed edit", rowsChanged, Fault::kNone},
+        {"undone after the failed edit", undone, Fault::kNone},
+        {"a known end frame moved, the reading throwing", pinMoved, Fault::kReadingThrows},
+        {"a phoneme's rows after the throw", rowsChanged, Fault::kNone},
+        {"a phoneme inserted", inserted, Fault::kNone},
+        {"undone after the insert", undone, Fault::kNone},
+        {"a phoneme's rows, the reading throwing", rowsChanged, Fault::kReadingThrows},
+        {"a phoneme's rows, its fitting failing", rowsChanged, Fault::kFittingFails},
+        {"nothing changed after the failure", [](GapSong&, const GapSong&, uint64_t) {}, Fault::kNone},
+    };
+    for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
+        std::mt19937 random(static_cast<uint32_t>(phonemes));
+        GapSong song = MakeGapSong(phonemes);
+        GapSong before = song;
+        GapChain kept(song);
+        kept.Decide(song);
+        for (int round = 0; round < 3; ++round) {
+            for (const Step& step : steps) {
+                const GapSong read = song;
+                step.edit(song, before, 1 + random() % (song.rows.size() - 2));
+                before = read;
+                kept.faults.failFittings = step.fault == Fault::kFittingFails;
+                kept.faults.throwFromReading = step.fault == Fault::kReadingThrows;
+                const uint64_t rows = song.rows.size();
+                GapChain fresh(song);
+                const std::vector<uint64_t> expected = fresh.Decide(song);
+                if (step.fault == Fault::kFittingFails) {
+                    kept.label = PlainLabel(rows);
+                    kept.source.GetFrames() = MakeMatrix(song.rows);
+                    ASSERT_TRUE(kept.decider.Open());
+                    kept.overwriter.SetOverwriteList(song.known);
+                    GeneratedParameters<uint64_t> block(rows, kGapStates + 1);
+                    EXPECT_EQ(0u, kept.decider.Read(rows, block)) << step.what << " round " << round;
+                    kept.faults.failFittings = false;
+                    continue;
+                }
+                if (step.fault == Fault::kReadingThrows) {
+                    EXPECT_THROW(kept.Decide(song), SynthesizerException) << step.what << " round " << round;
+                    kept.faults.throwFromReading = false;
+                    const int readings = kept.counting.wholeSongReadings;
+                    EXPECT_EQ(expected, ReadEveryRow(kept.decider, rows)) << step.what << " round " << round;
+                    EXPECT_EQ(readings, kept.counting.wholeSongReadings) << step.what << " round " << round;
+                    continue;
+                }
+                EXPECT_EQ(expected, kept.Decide(song)) << step.what << " round " << round << " phonemes " << phonemes;
+            }
         }
     }
 }
