@@ -62,7 +62,10 @@ uint64_t KeptGaps::Begin(std::vector<uint64_t>& known, uint64_t phonemes, uint64
     now_.targets.resize(begunWith.size() + 1);
     now_.targets[0] = kNotFitted;
     targetsMarkedTo_ = 1;
-    CountSameKnownAtEnd(begunWith);
+    for (uint64_t k = 0; k < kKeptDecisions; ++k) {
+        sameKnownAtEnd_[k] = 0;
+        sameKnownCounted_[k] = false;
+    }
 
     const Decision* from = nullptr;
     const uint64_t taken = FindUnchangedStart(from);
@@ -80,18 +83,34 @@ uint64_t KeptGaps::Begin(std::vector<uint64_t>& known, uint64_t phonemes, uint64
     return taken;
 }
 
-// Entry 0 (frame 0) is compared too, as the entries are laid out.
-void KeptGaps::CountSameKnownAtEnd(const std::vector<uint64_t>& known) {
-    for (uint64_t k = 0; k < kKeptDecisions; ++k) {
-        const Decision& last = kept_[k];
-        sameKnownFrom_[k] = known.size() + 1;
-        if (!recording_ || last.reading == 0) continue;
-        const uint64_t both = std::min(known.size(), last.known.size());
-        uint64_t same = CountSameAtEnd(known.data() + known.size(), last.known.data() + last.known.size(), both);
-        if (same == both && KnownEntry(known, known.size() - both) == KnownEntry(last.known, last.known.size() - both))
-            ++same;
-        sameKnownFrom_[k] = known.size() + 1 - same;
+// Whether the known end frames from entry at on are kept decision k's,
+// counted from the songs' ends. They are compared from the ends only as far
+// as asked, since most takes ask about the end of the song alone; entry 0
+// (frame 0) counts as the entries are laid out.
+bool KeptGaps::IsKnownSameFrom(uint64_t k, uint64_t at) {
+    const Decision& last = kept_[k];
+    const uint64_t entries = now_.known.size() + 1;
+    if (!recording_ || last.reading == 0 || at >= entries) return false;
+    const uint64_t asked = entries - at;
+    uint64_t& same = sameKnownAtEnd_[k];
+    if (same >= asked) return true;
+    if (sameKnownCounted_[k]) return false;
+    const uint64_t both = std::min(now_.known.size(), last.known.size());
+    const uint64_t upTo = std::min(asked, both);
+    if (same < upTo) {
+        const uint64_t* nowEnd = now_.known.data() + now_.known.size();
+        const uint64_t* lastEnd = last.known.data() + last.known.size();
+        same += CountSameAtEnd(nowEnd - same, lastEnd - same, upTo - same);
+        if (same < upTo) {
+            sameKnownCounted_[k] = true;
+            return false;
+        }
     }
+    if (asked <= both) return true;
+    // Past the shorter list's start: one entry more, frame 0 of at least one.
+    sameKnownCounted_[k] = true;
+    if (KnownEntry(now_.known, now_.known.size() - both) == KnownEntry(last.known, last.known.size() - both)) ++same;
+    return same >= asked;
 }
 
 // The entries a run taken whole covers get their targets from it, so the
@@ -158,7 +177,7 @@ bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
     const uint64_t phonemes = now_.phonemes;
     for (uint64_t k = 0; k < kKeptDecisions; ++k) {
         const Decision& last = kept_[k];
-        if (at < sameKnownFrom_[k] || at >= endFrames.size() || endFrames.size() != now_.known.size() + 1) continue;
+        if (at >= endFrames.size() || endFrames.size() != now_.known.size() + 1) continue;
         const RunSource source = RunSourceFor(last);
         if (source.decision == nullptr) continue;
         const uint64_t firstPhoneme = at / n;
@@ -167,6 +186,7 @@ bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
         const uint64_t placeFree = roomlessPhonemes_ > 0 ? roomlessPhonemes_ : 1;
         const bool movable = phonemes == last.phonemes || (firstPhoneme >= placeFree && lastAt / n >= placeFree);
         if (!movable || lastAt >= last.frames.size() || last.frames[lastAt] != endFrames[at]) continue;
+        if (!IsKnownSameFrom(k, at)) continue;
         MarkTargetsUpTo(at + 1);
         targetsMarkedTo_ = now_.targets.size();
         std::copy(last.frames.begin() + static_cast<std::ptrdiff_t>(lastAt + 1), last.frames.end(),

@@ -82,7 +82,7 @@ private:
     // Frame spans this close to the markers are never kept.
     static bool IsTarget(uint64_t target) { return target < kNotFitted || target == IDurationDecider::kNoTarget; }
     RunSource RunSourceFor(const Decision& last) const;
-    void CountSameKnownAtEnd(const std::vector<uint64_t>& known);
+    bool IsKnownSameFrom(uint64_t k, uint64_t at);
     // The entries of the decision begun to take from a kept decision's
     // unchanged start: up to the returned one from *from (0 and null: none).
     uint64_t FindUnchangedStart(const Decision*& from) const;
@@ -102,9 +102,12 @@ private:
     static constexpr uint64_t kKeptDecisions = IDurationDecider::kComparedReadings;
     static constexpr uint64_t kNoFramesToKeep = kKeptDecisions;
     Decision kept_[kKeptDecisions];
-    // Per kept decision: from this entry of the decision being made on, its
-    // known end frames are the kept decision's (counted from the songs' ends).
-    uint64_t sameKnownFrom_[kKeptDecisions] = {};
+    // Per kept decision: how many entries, counted from the songs' ends, the
+    // decision being made shares known end frames with it (entry 0, frame 0,
+    // included), counted only as far as a take has asked; all of them once
+    // sameKnownCounted_.
+    uint64_t sameKnownAtEnd_[kKeptDecisions] = {};
+    bool sameKnownCounted_[kKeptDecisions] = {};
     // The decision whose frames KeepFrames takes.
     uint64_t framesToKeep_ = kNoFramesToKeep;
 };

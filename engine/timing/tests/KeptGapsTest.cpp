@@ -640,3 +640,33 @@ TEST(KeptGaps, EditsUndoneFailedOrThrownOutLeaveTheNextReadsFresh) {
         }
     }
 }
+
+// A song read again as it was is taken whole from the decision before, from
+// its first entry on where no known end frame starts it, and fits nothing.
+TEST(KeptGaps, ASongReadAgainUnchangedFitsNothingWithOrWithoutKnownEndFrames) {
+    struct Case {
+        const char* what;
+        std::function<void(GapSong&)> known;
+    };
+    const Case cases[] = {
+        {"known end frames at every third phoneme", [](GapSong&) {}},
+        {"no known end frame", [](GapSong& s) { std::fill(s.known.begin(), s.known.end(), kNone); }},
+        {"only the last end frame known",
+         [](GapSong& s) {
+             const uint64_t last = s.known.back();
+             std::fill(s.known.begin(), s.known.end(), kNone);
+             s.known.back() = last;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
+            GapSong song = MakeGapSong(phonemes);
+            c.known(song);
+            GapChain kept(song);
+            const std::vector<uint64_t> first = kept.Decide(song);
+            const int before = kept.counting.decisions;
+            EXPECT_EQ(first, kept.Decide(song)) << c.what << " phonemes " << phonemes;
+            EXPECT_EQ(0, kept.counting.decisions - before) << c.what << " phonemes " << phonemes;
+        }
+    }
+}
