@@ -582,7 +582,8 @@ TEST(KeptGaps, EditsUndoneFailedOrThrownOutLeaveTheNextReadsFresh) {
     };
     const auto undone = [](GapSong& s, const GapSong& before, uint64_t) { s = before; };
     const auto pinMoved = [](GapSong& s, const GapSong&, uint64_t at) {
-        const uint64_t pin = (at / kPhonemesPerGap * kPhonemesPerGap + kPhonemesPerGap - 1) * kGapStates + kGapStates - 1;
+        const uint64_t pin =
+            (at / kPhonemesPerGap * kPhonemesPerGap + kPhonemesPerGap - 1) * kGapStates + kGapStates - 1;
         if (pin < s.known.size()) s.known[pin] += 1;
     };
     const Step steps[] = {
