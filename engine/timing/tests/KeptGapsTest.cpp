@@ -671,3 +671,32 @@ TEST(KeptGaps, ASongReadAgainUnchangedFitsNothingWithOrWithoutKnownEndFrames) {
         }
     }
 }
+
+// The song's last end frames are compared too: a change there alone, with
+// every duration row as it was, is fitted anew rather than taken from the
+// decision before.
+TEST(KeptGaps, AChangeInTheLastKnownEndFramesAloneReadsAsAFreshDecision) {
+    struct Case {
+        const char* what;
+        std::function<void(GapSong&)> edit;
+    };
+    const Case cases[] = {
+        {"the last end frame moved later", [](GapSong& s) { s.known.back() += 3; }},
+        {"the last end frame moved earlier", [](GapSong& s) { s.known.back() -= 2; }},
+        {"the last end frame no longer known", [](GapSong& s) { s.known.back() = kNone; }},
+        {"the last but one end frame made known", [](GapSong& s) { s.known[s.known.size() - 2] = s.known.back() - 1; }},
+    };
+    // Both songs end on a known end frame, the long one's ends spanning
+    // several blocks of compared entries.
+    constexpr uint64_t kLongSongEndingOnAKnownFrame = kLongSongPhonemes / kPhonemesPerGap * kPhonemesPerGap;
+    for (const Case& c : cases) {
+        for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongEndingOnAKnownFrame}) {
+            GapSong song = MakeGapSong(phonemes);
+            GapChain kept(song);
+            kept.Decide(song);
+            c.edit(song);
+            GapChain fresh(song);
+            EXPECT_EQ(fresh.Decide(song), kept.Decide(song)) << c.what << " phonemes " << phonemes;
+        }
+    }
+}
