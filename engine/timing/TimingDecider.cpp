@@ -168,7 +168,16 @@ bool TimingDecider::DecideWholeSong(const ILabel& label) {
         return DecideUpTo(endFrames_.size() - 1);
     }
     decidedUpTo_ = keptGaps_.Begin(known_, label.GetSize(), statesPerPhoneme_, reading, roomlessPhonemes_, endFrames_);
-    if (!DecideUpTo(endFrames_.size() - 1)) {
+    // A decision left half made, by a failure or an exception, must not
+    // record the reads after it against this reading.
+    bool decided = false;
+    try {
+        decided = DecideUpTo(endFrames_.size() - 1);
+    } catch (...) {
+        keptGaps_.Forget();
+        throw;
+    }
+    if (!decided) {
         keptGaps_.Forget();
         return false;
     }

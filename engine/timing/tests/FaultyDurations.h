@@ -9,7 +9,7 @@
 namespace nwsinger2::testing {
 
 // Passes everything to another decider, but when told to, fails every
-// fitting or throws from the whole-song reading.
+// fitting, throws from every fitting or throws from the whole-song reading.
 class FaultyDurations : public IDurationDecider {
 public:
     explicit FaultyDurations(IDurationDecider* inner) : inner_(inner) {}
@@ -18,6 +18,7 @@ public:
     bool Open() override { return inner_->Open(); }
     void Close() override { inner_->Close(); }
     bool DecideDuration(uint64_t first, uint64_t count, uint64_t target, std::vector<uint64_t>& frames) override {
+        if (throwFromFitting) throw SynthesizerException("FaultyDurations::DecideDuration() Told to throw.");
         return !failFittings && inner_->DecideDuration(first, count, target, frames);
     }
 
@@ -30,6 +31,7 @@ public:
 
     bool failFittings = false;
     bool throwFromReading = false;
+    bool throwFromFitting = false;
 
 private:
     IDurationDecider* inner_;

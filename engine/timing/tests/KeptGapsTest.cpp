@@ -700,3 +700,52 @@ TEST(KeptGaps, AChangeInTheLastKnownEndFramesAloneReadsAsAFreshDecision) {
         }
     }
 }
+
+// A decision that a fitting threw out of records nothing: the song, edited,
+// read in parts or whole after it, reads as a fresh decider reads it.
+TEST(KeptGaps, AFittingThatThrowsLeavesNothingForThePartReadsAfterIt) {
+    // All but the last row first, so that the song is never read whole.
+    const auto readInTwoParts = [](GapChain& chain, const GapSong& song) {
+        const uint64_t rows = song.rows.size();
+        chain.label = PlainLabel(rows);
+        chain.holder.SetLabel(&chain.label);
+        chain.source.GetFrames() = MakeMatrix(song.rows);
+        EXPECT_TRUE(chain.decider.Open());
+        chain.overwriter.SetOverwriteList(song.known);
+        GeneratedParameters<uint64_t> front(rows - 1, kGapStates + 1);
+        EXPECT_EQ(rows - 1, chain.decider.Read(rows - 1, front));
+        GeneratedParameters<uint64_t> back(1, kGapStates + 1);
+        EXPECT_EQ(1u, chain.decider.Read(1, back));
+        std::vector<uint64_t> frames;
+        for (uint64_t p = 0; p + 1 < rows; ++p)
+            frames.insert(frames.end(), front.GetVector(p), front.GetVector(p) + kGapStates + 1);
+        frames.insert(frames.end(), back.GetVector(0), back.GetVector(0) + kGapStates + 1);
+        return frames;
+    };
+    for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
+        GapSong song = MakeGapSong(phonemes);
+        GapChain kept(song);
+        kept.Decide(song);
+        song.rows[1] = GapPhonemeRow(97);
+        kept.faults.throwFromFitting = true;
+        EXPECT_THROW(kept.Decide(song), SynthesizerException) << "phonemes " << phonemes;
+        kept.faults.throwFromFitting = false;
+        song.rows[phonemes - 2] = GapPhonemeRow(98);
+        GapChain fresh(song);
+        EXPECT_EQ(readInTwoParts(fresh, song), readInTwoParts(kept, song)) << "phonemes " << phonemes;
+        // And read whole after one more edit, also with the decision thrown
+        // out of a gap's fitting in between.
+        for (const bool fittingThrows : {false, true}) {
+            song.rows[phonemes / 2] = GapPhonemeRow(fittingThrows ? 99 : 100);
+            if (fittingThrows) {
+                kept.faults.throwFromFitting = true;
+                EXPECT_THROW(kept.Decide(song), SynthesizerException) << "phonemes " << phonemes;
+                kept.faults.throwFromFitting = false;
+                song.rows[phonemes / 2 + 1] = GapPhonemeRow(101);
+            }
+            GapChain wholeFresh(song);
+            EXPECT_EQ(wholeFresh.Decide(song), kept.Decide(song))
+                << "phonemes " << phonemes << (fittingThrows ? " after a throw" : "");
+        }
+    }
+}
