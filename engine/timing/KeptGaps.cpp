@@ -34,14 +34,20 @@ uint64_t CountSameAtEnd(const uint64_t* aEnd, const uint64_t* bEnd, uint64_t cou
     return same;
 }
 
+// Entry e of a decision's entries as its known end frames give it.
+uint64_t KnownEntry(const std::vector<uint64_t>& known, uint64_t e) {
+    return e == 0 ? 0 : known[e - 1];
+}
+
 }  // namespace
 
-void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint64_t statesPerPhoneme,
-                     const IDurationDecider::SongReading& reading, uint64_t roomlessPhonemes) {
+uint64_t KeptGaps::Begin(std::vector<uint64_t>& known, uint64_t phonemes, uint64_t statesPerPhoneme,
+                         const IDurationDecider::SongReading& reading, uint64_t roomlessPhonemes,
+                         std::vector<uint64_t>& endFrames) {
     // A decision whose frames never came is no use.
     if (framesToKeep_ != kNoFramesToKeep) kept_[framesToKeep_].reading = 0;
     framesToKeep_ = kNoFramesToKeep;
-    recording_ = known.size() == phonemes * statesPerPhoneme + 1 && reading.id != 0;
+    recording_ = known.size() == phonemes * statesPerPhoneme && reading.id != 0;
     statesPerPhoneme_ = statesPerPhoneme;
     roomlessPhonemes_ = roomlessPhonemes;
     reading_ = reading;
@@ -49,21 +55,62 @@ void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint
     now_.phonemes = phonemes;
     now_.roomlessPhonemes = roomlessPhonemes;
     now_.complete = true;
-    if (recording_) now_.known = known;
-    now_.targets.resize(known.size());
-    targetsMarkedTo_ = 0;
-    if (!known.empty()) {
-        now_.targets[0] = kNotFitted;
-        targetsMarkedTo_ = 1;
-    }
+    // The known end frames are handed over, not copied: endFrames is laid out
+    // from them below.
+    if (recording_) now_.known.swap(known);
+    const std::vector<uint64_t>& begunWith = recording_ ? now_.known : known;
+    now_.targets.resize(begunWith.size() + 1);
+    now_.targets[0] = kNotFitted;
+    targetsMarkedTo_ = 1;
     for (uint64_t k = 0; k < kKeptDecisions; ++k) {
-        const Decision& last = kept_[k];
-        sameKnownFrom_[k] = known.size();
-        if (!recording_ || last.reading == 0) continue;
-        const uint64_t both = std::min(known.size(), last.known.size());
-        sameKnownFrom_[k] =
-            known.size() - CountSameAtEnd(known.data() + known.size(), last.known.data() + last.known.size(), both);
+        sameKnownAtEnd_[k] = 0;
+        sameKnownCounted_[k] = false;
     }
+
+    const Decision* from = nullptr;
+    const uint64_t taken = FindUnchangedStart(from);
+    endFrames.clear();
+    endFrames.reserve(begunWith.size() + 1);
+    endFrames.push_back(0);
+    if (from != nullptr) {
+        targetsMarkedTo_ = taken + 1;
+        endFrames.insert(endFrames.end(), from->frames.begin() + 1,
+                         from->frames.begin() + static_cast<std::ptrdiff_t>(taken + 1));
+        std::copy(from->targets.begin() + 1, from->targets.begin() + static_cast<std::ptrdiff_t>(taken + 1),
+                  now_.targets.begin() + 1);
+    }
+    endFrames.insert(endFrames.end(), begunWith.begin() + static_cast<std::ptrdiff_t>(taken), begunWith.end());
+    return taken;
+}
+
+// Whether the known end frames from entry at on are kept decision k's,
+// counted from the songs' ends. They are compared from the ends only as far
+// as asked, since most takes ask about the end of the song alone; entry 0
+// (frame 0) counts as the entries are laid out.
+bool KeptGaps::IsKnownSameFrom(uint64_t k, uint64_t at) {
+    const Decision& last = kept_[k];
+    const uint64_t entries = now_.known.size() + 1;
+    if (!recording_ || last.reading == 0 || at >= entries) return false;
+    const uint64_t asked = entries - at;
+    uint64_t& same = sameKnownAtEnd_[k];
+    if (same >= asked) return true;
+    if (sameKnownCounted_[k]) return false;
+    const uint64_t both = std::min(now_.known.size(), last.known.size());
+    const uint64_t upTo = std::min(asked, both);
+    if (same < upTo) {
+        const uint64_t* nowEnd = now_.known.data() + now_.known.size();
+        const uint64_t* lastEnd = last.known.data() + last.known.size();
+        same += CountSameAtEnd(nowEnd - same, lastEnd - same, upTo - same);
+        if (same < upTo) {
+            sameKnownCounted_[k] = true;
+            return false;
+        }
+    }
+    if (asked <= both) return true;
+    // Past the shorter list's start: one entry more, frame 0 of at least one.
+    sameKnownCounted_[k] = true;
+    if (KnownEntry(now_.known, now_.known.size() - both) == KnownEntry(last.known, last.known.size() - both)) ++same;
+    return same >= asked;
 }
 
 // The entries a run taken whole covers get their targets from it, so the
@@ -71,7 +118,7 @@ void KeptGaps::Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint
 void KeptGaps::MarkTargetsUpTo(uint64_t end) {
     end = std::min<uint64_t>(end, now_.targets.size());
     for (uint64_t i = targetsMarkedTo_; i < end; ++i)
-        now_.targets[i] = now_.known[i] != ITimingDecider::kNotDecided ? kNotFitted : kNotKnown;
+        now_.targets[i] = now_.known[i - 1] != ITimingDecider::kNotDecided ? kNotFitted : kNotKnown;
     targetsMarkedTo_ = std::max(targetsMarkedTo_, end);
 }
 
@@ -83,7 +130,7 @@ KeptGaps::RunSource KeptGaps::RunSourceFor(const Decision& last) const {
     RunSource source;
     if (!recording_ || statesPerPhoneme_ == 0 || last.reading == 0 || !last.complete ||
         last.roomlessPhonemes != roomlessPhonemes_ || last.frames.size() != last.targets.size() ||
-        last.known.size() != last.targets.size())
+        last.known.size() + 1 != last.targets.size())
         return source;
     for (const IDurationDecider::SameEnds& same : reading_.same) {
         if (same.reading != last.reading) continue;
@@ -94,15 +141,14 @@ KeptGaps::RunSource KeptGaps::RunSourceFor(const Decision& last) const {
     return source;
 }
 
-uint64_t KeptGaps::TakeUnchangedStart(std::vector<uint64_t>& endFrames) {
-    if (targetsMarkedTo_ > 1) return 0;
+uint64_t KeptGaps::FindUnchangedStart(const Decision*& from) const {
     const uint64_t n = statesPerPhoneme_;
     const uint64_t phonemes = now_.phonemes;
     uint64_t taken = 0;
-    const Decision* from = nullptr;
+    from = nullptr;
     for (const Decision& last : kept_) {
         const RunSource source = RunSourceFor(last);
-        if (source.decision == nullptr || endFrames.size() != now_.known.size()) continue;
+        if (source.decision == nullptr) continue;
         // The gap ending at entry e holds phonemes up to (e + n - 1) / n; one
         // reaching the song's last phoneme keeps its place only where the
         // song kept its size.
@@ -111,23 +157,18 @@ uint64_t KeptGaps::TakeUnchangedStart(std::vector<uint64_t>& endFrames) {
             const uint64_t shorter = std::min(phonemes, last.phonemes);
             limit = std::min(limit, shorter > 0 ? (shorter - 1) * n : 0);
         }
+        // Entry 0 is frame 0 in both; entry e > 0 is known end frame e - 1.
         const uint64_t both = std::min(now_.known.size(), last.known.size());
-        const uint64_t same = CountSameAtStart(now_.known.data(), last.known.data(), std::min(limit + 1, both));
+        const uint64_t same = 1 + CountSameAtStart(now_.known.data(), last.known.data(), std::min(limit, both));
         // The last known end frame among the same entries.
         uint64_t at = same;
-        while (at > taken + 1 && now_.known[at - 1] == ITimingDecider::kNotDecided) --at;
+        while (at > taken + 1 && now_.known[at - 2] == ITimingDecider::kNotDecided) --at;
         if (at > taken + 1) {
             taken = at - 1;
             from = &last;
         }
     }
-    if (from == nullptr) return 0;
-    targetsMarkedTo_ = taken + 1;
-    std::copy(from->frames.begin() + 1, from->frames.begin() + static_cast<std::ptrdiff_t>(taken + 1),
-              endFrames.begin() + 1);
-    std::copy(from->targets.begin() + 1, from->targets.begin() + static_cast<std::ptrdiff_t>(taken + 1),
-              now_.targets.begin() + 1);
-    return taken;
+    return from != nullptr ? taken : 0;
 }
 
 bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
@@ -136,7 +177,7 @@ bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
     const uint64_t phonemes = now_.phonemes;
     for (uint64_t k = 0; k < kKeptDecisions; ++k) {
         const Decision& last = kept_[k];
-        if (at < sameKnownFrom_[k] || at >= endFrames.size() || endFrames.size() != now_.known.size()) continue;
+        if (at >= endFrames.size() || endFrames.size() != now_.known.size() + 1) continue;
         const RunSource source = RunSourceFor(last);
         if (source.decision == nullptr) continue;
         const uint64_t firstPhoneme = at / n;
@@ -145,6 +186,7 @@ bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
         const uint64_t placeFree = roomlessPhonemes_ > 0 ? roomlessPhonemes_ : 1;
         const bool movable = phonemes == last.phonemes || (firstPhoneme >= placeFree && lastAt / n >= placeFree);
         if (!movable || lastAt >= last.frames.size() || last.frames[lastAt] != endFrames[at]) continue;
+        if (!IsKnownSameFrom(k, at)) continue;
         MarkTargetsUpTo(at + 1);
         targetsMarkedTo_ = now_.targets.size();
         std::copy(last.frames.begin() + static_cast<std::ptrdiff_t>(lastAt + 1), last.frames.end(),

@@ -21,23 +21,22 @@ namespace nwsinger2 {
 // song of S states is the end frame of state i - 1, entry 0 frame 0.
 class KeptGaps {
 public:
-    // Starts recording the decision of a song of phonemes phonemes and
-    // known.size() - 1 states, whose known end frames (kNotDecided for the
-    // others) are known, with what the duration decider's reading found the
-    // same as in the readings before.
-    void Begin(const std::vector<uint64_t>& known, uint64_t phonemes, uint64_t statesPerPhoneme,
-               const IDurationDecider::SongReading& reading, uint64_t roomlessPhonemes);
+    // Starts recording the decision of a song of phonemes phonemes whose
+    // states' known end frames (kNotDecided for the others) are known, with
+    // what the duration decider's reading found the same as in the readings
+    // before, and lays out endFrames as the decision starts from: frame 0,
+    // then known, its entries up to the returned one (a known end frame, 0
+    // when none) as a kept decision made them where the known end frames and
+    // the duration rows of their phonemes are those it began with; those are
+    // recorded. A recorded decision keeps known, which is left with spare room.
+    uint64_t Begin(std::vector<uint64_t>& known, uint64_t phonemes, uint64_t statesPerPhoneme,
+                   const IDurationDecider::SongReading& reading, uint64_t roomlessPhonemes,
+                   std::vector<uint64_t>& endFrames);
     // Whether the gap of states [from, to) with this target (or kNoTarget)
     // was decided as it stands in a kept decision; if so its end frames
     // [from + 1, to] are written on from endFrames[from] and the gap is
     // recorded.
     bool Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uint64_t>& endFrames);
-    // Right after Begin: the entries of the decision about to be made up to
-    // the returned one (a known end frame) as a kept decision made them,
-    // where the known end frames and the duration rows of their phonemes are
-    // those it began with. They are written to endFrames and recorded; 0
-    // when none is taken.
-    uint64_t TakeUnchangedStart(std::vector<uint64_t>& endFrames);
     // Whether the rest of the song after known entry at, decided up to and
     // including it, is a kept decision's rest: the known end frames and the
     // duration rows from there on are the same (counted from the song's
@@ -67,7 +66,8 @@ private:
         // known end frame that ends no fitted gap, kNotKnown elsewhere.
         std::vector<uint64_t> targets;
         std::vector<uint64_t> frames;
-        // The known end frames the decision began with, laid out as frames.
+        // The known end frames the decision began with, one per state (entry
+        // i + 1 of frames).
         std::vector<uint64_t> known;
         uint64_t roomlessPhonemes = 0;
         // Every gap fitted anew gave a frame for each of its states.
@@ -82,6 +82,10 @@ private:
     // Frame spans this close to the markers are never kept.
     static bool IsTarget(uint64_t target) { return target < kNotFitted || target == IDurationDecider::kNoTarget; }
     RunSource RunSourceFor(const Decision& last) const;
+    bool IsKnownSameFrom(uint64_t k, uint64_t at);
+    // The entries of the decision begun to take from a kept decision's
+    // unchanged start: up to the returned one from *from (0 and null: none).
+    uint64_t FindUnchangedStart(const Decision*& from) const;
     void MarkTargetsUpTo(uint64_t end);
     bool TakeFrom(const Decision& last, const IDurationDecider::SameEnds& same, uint64_t from, uint64_t to,
                   uint64_t target, std::vector<uint64_t>& endFrames) const;
@@ -98,9 +102,12 @@ private:
     static constexpr uint64_t kKeptDecisions = IDurationDecider::kComparedReadings;
     static constexpr uint64_t kNoFramesToKeep = kKeptDecisions;
     Decision kept_[kKeptDecisions];
-    // Per kept decision: from this entry of the decision being made on, its
-    // known end frames are the kept decision's (counted from the songs' ends).
-    uint64_t sameKnownFrom_[kKeptDecisions] = {};
+    // Per kept decision: how many entries, counted from the songs' ends, the
+    // decision being made shares known end frames with it (entry 0, frame 0,
+    // included), counted only as far as a take has asked; all of them once
+    // sameKnownCounted_.
+    uint64_t sameKnownAtEnd_[kKeptDecisions] = {};
+    bool sameKnownCounted_[kKeptDecisions] = {};
     // The decision whose frames KeepFrames takes.
     uint64_t framesToKeep_ = kNoFramesToKeep;
 };

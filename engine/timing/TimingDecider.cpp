@@ -72,7 +72,11 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
     const uint64_t total = phonemes * n;
     if (endFrames_.empty()) {
         DecideKnownFrames(*label, total);
-        if (position_ + count == phonemes && !DecideWholeSong(*label)) return 0;
+        if (position_ + count == phonemes) {
+            if (!DecideWholeSong(*label)) return 0;
+        } else {
+            LayOutKnownFrames();
+        }
     }
     if (!DecideUpTo((position_ + count) * n)) return 0;
 
@@ -102,11 +106,9 @@ bool TimingDecider::ReadEndFrames(std::vector<uint64_t>& endFrames) {
 
 void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
     if (overwriter_ != nullptr) {
-        if (!overwriter_->DecideTiming(0, total, endFrames_)) {
-            endFrames_.clear();
+        if (!overwriter_->DecideTiming(0, total, known_))
             throw SynthesizerException("TimingDecider::Read() Failed to get parameters for overwriting.");
-        }
-        roomlessPhonemes_ = CountRoomlessPhonemes(endFrames_);
+        roomlessPhonemes_ = CountRoomlessPhonemes(known_);
         MinimumTimingRules rules;
         rules.statesPerPhoneme = statesPerPhoneme_;
         rules.phonemes = label.GetSize();
@@ -116,16 +118,21 @@ void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
             rules.firstIsShortSilence = IsSilence(label, 0);
             rules.lastIsShortSilence = IsSilence(label, rules.phonemes - 1);
         }
-        EnforceMinimumTimings(rules, endFrames_);
+        EnforceMinimumTimings(rules, known_);
+        known_.resize(total, kNotDecided);
     } else {
         roomlessPhonemes_ = 0;
+        known_.assign(total, kNotDecided);
     }
     if (durationDecider_ != nullptr) durationDecider_->SetRoomlessPhonemes(roomlessPhonemes_);
-    // Room for the leading 0 too, so that its insertion does not double the buffer.
-    endFrames_.reserve(total + 1);
-    endFrames_.resize(total, kNotDecided);
-    endFrames_.insert(endFrames_.begin(), 0);
     decidedUpTo_ = 0;
+}
+
+void TimingDecider::LayOutKnownFrames() {
+    if (!endFrames_.empty()) return;
+    endFrames_.reserve(known_.size() + 1);
+    endFrames_.push_back(0);
+    endFrames_.insert(endFrames_.end(), known_.begin(), known_.end());
 }
 
 // A read of the whole song decides it in one go, its windows reading the
@@ -133,9 +140,19 @@ void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
 // change since the last such decision from it: the unchanged start and end
 // of the song each in one piece, the gaps between one by one.
 bool TimingDecider::DecideWholeSong(const ILabel& label) {
+    // However the decision ends, even by an exception, the song's frames
+    // stand laid out for the reads after it.
+    struct LaidOutAtExit {
+        TimingDecider& decider;
+        ~LaidOutAtExit() { decider.LayOutKnownFrames(); }
+    };
+    const LaidOutAtExit laidOut{*this};
     // With every end frame known there is no gap to fit: the duration rows
     // go unread and the kept gaps stay as the last fitting left them.
-    if (IsEveryEndFrameKnown()) return DecideUpTo(endFrames_.size() - 1);
+    if (IsEveryEndFrameKnown()) {
+        LayOutKnownFrames();
+        return DecideUpTo(endFrames_.size() - 1);
+    }
     struct WholeSong {
         IDurationDecider* decider;
         ~WholeSong() {
@@ -147,11 +164,20 @@ bool TimingDecider::DecideWholeSong(const ILabel& label) {
     const WholeSong ending{read ? durationDecider_ : nullptr};
     if (!read) {
         keptGaps_.Forget();
+        LayOutKnownFrames();
         return DecideUpTo(endFrames_.size() - 1);
     }
-    keptGaps_.Begin(endFrames_, label.GetSize(), statesPerPhoneme_, reading, roomlessPhonemes_);
-    decidedUpTo_ = keptGaps_.TakeUnchangedStart(endFrames_);
-    if (!DecideUpTo(endFrames_.size() - 1)) {
+    decidedUpTo_ = keptGaps_.Begin(known_, label.GetSize(), statesPerPhoneme_, reading, roomlessPhonemes_, endFrames_);
+    // A decision left half made, by a failure or an exception, must not
+    // record the reads after it against this reading.
+    bool decided = false;
+    try {
+        decided = DecideUpTo(endFrames_.size() - 1);
+    } catch (...) {
+        keptGaps_.Forget();
+        throw;
+    }
+    if (!decided) {
         keptGaps_.Forget();
         return false;
     }
@@ -161,8 +187,8 @@ bool TimingDecider::DecideWholeSong(const ILabel& label) {
 
 // Known and in order: no gap between two of them, none overtaken.
 bool TimingDecider::IsEveryEndFrameKnown() const {
-    for (uint64_t i = 1; i < endFrames_.size(); ++i) {
-        if (endFrames_[i] == kNotDecided || endFrames_[i] < endFrames_[i - 1]) return false;
+    for (uint64_t i = 0; i < known_.size(); ++i) {
+        if (known_[i] == kNotDecided || (i > 0 && known_[i] < known_[i - 1])) return false;
     }
     return true;
 }

@@ -48,6 +48,8 @@ public:
 
 private:
     void DecideKnownFrames(const ILabel& label, uint64_t total);
+    // Lays out endFrames_ from known_ unless it is laid out already.
+    void LayOutKnownFrames();
     bool DecideWholeSong(const ILabel& label);
     bool IsEveryEndFrameKnown() const;
     bool DecideUpTo(uint64_t needed);
@@ -63,6 +65,9 @@ private:
     // Entry 0 is frame 0, entry i + 1 the end frame of state i, or
     // ITimingDecider::kNotDecided; empty until the first read.
     std::vector<uint64_t> endFrames_;
+    // The known end frames of the states (no leading 0) until endFrames_ is
+    // laid out from them; a whole-song decision keeps them.
+    std::vector<uint64_t> known_;
     bool shortenedSilence_ = false;
     LabelContextExtractor phonemeName_;
     // The song's first phonemes that end at frame 0 (leading into a note at

@@ -17,6 +17,7 @@
 #include "engine/timing/TimingDecider.h"
 #include "engine/timing/TimingOverwriter.h"
 #include "engine/timing/tests/CountingDurations.h"
+#include "engine/timing/tests/FaultyDurations.h"
 #include "engine/timing/tests/TimingTestLabel.h"
 #include "engine/timing/tests/Undecided.h"
 #include "engine/timing/tests/UserTimedDecidingChain.h"
@@ -27,6 +28,7 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::CountingDurations;
+using nwsinger2::testing::FaultyDurations;
 using nwsinger2::testing::kNone;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
@@ -100,7 +102,8 @@ struct GapChain {
         : label(PlainLabel(song.rows.size())),
           source(MakeMatrix(song.rows), &holder),
           durations(&source, &ratio, kGapStates, false),
-          counting(&durations),
+          faults(&durations),
+          counting(&faults),
           inner(&holder),
           overwriter(&holder, &inner),
           decider(&counting, kGapStates, timingSkipsStates, &overwriter) {
@@ -123,6 +126,7 @@ struct GapChain {
     GlobalInterpolationRatio ratio;
     MatrixParameterReader<double> source;
     DurationDecider durations;
+    FaultyDurations faults;
     CountingDurations counting;
     NotSpecifiedTimingDecider inner;
     TimingOverwriter overwriter;
@@ -555,6 +559,193 @@ TEST(KeptGaps, AKnownEndFrameChangedBesideACompareBlockEdgeReadsAsAFreshDecision
             edited.known[state] = (edited.known[state] != kNone ? edited.known[state] : decided) + 1;
             GapChain fresh(edited);
             EXPECT_EQ(fresh.Decide(edited), kept.Decide(edited)) << "entry " << entry;
+        }
+    }
+}
+
+// Edits in a row, edits undone, and edits whose fitting fails or whose
+// duration reading throws, on a short and a long song: every whole read is
+// what a fresh decider reads, and the read again after a throw goes on from
+// the song's known end frames without reading the song whole.
+TEST(KeptGaps, EditsUndoneFailedOrThrownOutLeaveTheNextReadsFresh) {
+    enum class Fault { kNone, kFittingFails, kReadingThrows };
+    struct Step {
+        const char* what;
+        // Edits the song at phoneme at; before is the song the step before read.
+        std::function<void(GapSong&, const GapSong& before, uint64_t at)> edit;
+        Fault fault;
+    };
+    const auto rowsChanged = [](GapSong& s, const GapSong&, uint64_t at) { s.rows[at] = GapPhonemeRow(at + 97); };
+    const auto inserted = [](GapSong& s, const GapSong&, uint64_t at) {
+        InsertGapPhoneme(s, at, at + 53);
+        ShiftKnownFrom(s, at * kGapStates, 4);
+    };
+    const auto undone = [](GapSong& s, const GapSong& before, uint64_t) { s = before; };
+    const auto pinMoved = [](GapSong& s, const GapSong&, uint64_t at) {
+        const uint64_t pin =
+            (at / kPhonemesPerGap * kPhonemesPerGap + kPhonemesPerGap - 1) * kGapStates + kGapStates - 1;
+        if (pin < s.known.size()) s.known[pin] += 1;
+    };
+    const Step steps[] = {
+        {"a phoneme's rows", rowsChanged, Fault::kNone},
+        {"another phoneme's rows", rowsChanged, Fault::kNone},
+        {"undone", undone, Fault::kNone},
+        {"undone again (redone)", undone, Fault::kNone},
+        {"a phoneme inserted, its fitting failing", inserted, Fault::kFittingFails},
+        {"a phoneme's rows after the failed edit", rowsChanged, Fault::kNone},
+        {"undone after the failed edit", undone, Fault::kNone},
+        {"a known end frame moved, the reading throwing", pinMoved, Fault::kReadingThrows},
+        {"a phoneme's rows after the throw", rowsChanged, Fault::kNone},
+        {"a phoneme inserted", inserted, Fault::kNone},
+        {"undone after the insert", undone, Fault::kNone},
+        {"a phoneme's rows, the reading throwing", rowsChanged, Fault::kReadingThrows},
+        {"a phoneme's rows, its fitting failing", rowsChanged, Fault::kFittingFails},
+        {"nothing changed after the failure", [](GapSong&, const GapSong&, uint64_t) {}, Fault::kNone},
+    };
+    for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
+        std::mt19937 random(static_cast<uint32_t>(phonemes));
+        GapSong song = MakeGapSong(phonemes);
+        GapSong before = song;
+        GapChain kept(song);
+        kept.Decide(song);
+        for (int round = 0; round < 3; ++round) {
+            for (const Step& step : steps) {
+                const GapSong read = song;
+                step.edit(song, before, 1 + random() % (song.rows.size() - 2));
+                before = read;
+                kept.faults.failFittings = step.fault == Fault::kFittingFails;
+                kept.faults.throwFromReading = step.fault == Fault::kReadingThrows;
+                const uint64_t rows = song.rows.size();
+                GapChain fresh(song);
+                const std::vector<uint64_t> expected = fresh.Decide(song);
+                if (step.fault == Fault::kFittingFails) {
+                    kept.label = PlainLabel(rows);
+                    kept.source.GetFrames() = MakeMatrix(song.rows);
+                    ASSERT_TRUE(kept.decider.Open());
+                    kept.overwriter.SetOverwriteList(song.known);
+                    GeneratedParameters<uint64_t> block(rows, kGapStates + 1);
+                    EXPECT_EQ(0u, kept.decider.Read(rows, block)) << step.what << " round " << round;
+                    kept.faults.failFittings = false;
+                    continue;
+                }
+                if (step.fault == Fault::kReadingThrows) {
+                    EXPECT_THROW(kept.Decide(song), SynthesizerException) << step.what << " round " << round;
+                    kept.faults.throwFromReading = false;
+                    const int readings = kept.counting.wholeSongReadings;
+                    EXPECT_EQ(expected, ReadEveryRow(kept.decider, rows)) << step.what << " round " << round;
+                    EXPECT_EQ(readings, kept.counting.wholeSongReadings) << step.what << " round " << round;
+                    continue;
+                }
+                EXPECT_EQ(expected, kept.Decide(song)) << step.what << " round " << round << " phonemes " << phonemes;
+            }
+        }
+    }
+}
+
+// A song read again as it was is taken whole from the decision before, from
+// its first entry on where no known end frame starts it, and fits nothing.
+TEST(KeptGaps, ASongReadAgainUnchangedFitsNothingWithOrWithoutKnownEndFrames) {
+    struct Case {
+        const char* what;
+        std::function<void(GapSong&)> known;
+    };
+    const Case cases[] = {
+        {"known end frames at every third phoneme", [](GapSong&) {}},
+        {"no known end frame", [](GapSong& s) { std::fill(s.known.begin(), s.known.end(), kNone); }},
+        {"only the last end frame known",
+         [](GapSong& s) {
+             const uint64_t last = s.known.back();
+             std::fill(s.known.begin(), s.known.end(), kNone);
+             s.known.back() = last;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
+            GapSong song = MakeGapSong(phonemes);
+            c.known(song);
+            GapChain kept(song);
+            const std::vector<uint64_t> first = kept.Decide(song);
+            const int before = kept.counting.decisions;
+            EXPECT_EQ(first, kept.Decide(song)) << c.what << " phonemes " << phonemes;
+            EXPECT_EQ(0, kept.counting.decisions - before) << c.what << " phonemes " << phonemes;
+        }
+    }
+}
+
+// The song's last end frames are compared too: a change there alone, with
+// every duration row as it was, is fitted anew rather than taken from the
+// decision before.
+TEST(KeptGaps, AChangeInTheLastKnownEndFramesAloneReadsAsAFreshDecision) {
+    struct Case {
+        const char* what;
+        std::function<void(GapSong&)> edit;
+    };
+    const Case cases[] = {
+        {"the last end frame moved later", [](GapSong& s) { s.known.back() += 3; }},
+        {"the last end frame moved earlier", [](GapSong& s) { s.known.back() -= 2; }},
+        {"the last end frame no longer known", [](GapSong& s) { s.known.back() = kNone; }},
+        {"the last but one end frame made known", [](GapSong& s) { s.known[s.known.size() - 2] = s.known.back() - 1; }},
+    };
+    // Both songs end on a known end frame, the long one's ends spanning
+    // several blocks of compared entries.
+    constexpr uint64_t kLongSongEndingOnAKnownFrame = kLongSongPhonemes / kPhonemesPerGap * kPhonemesPerGap;
+    for (const Case& c : cases) {
+        for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongEndingOnAKnownFrame}) {
+            GapSong song = MakeGapSong(phonemes);
+            GapChain kept(song);
+            kept.Decide(song);
+            c.edit(song);
+            GapChain fresh(song);
+            EXPECT_EQ(fresh.Decide(song), kept.Decide(song)) << c.what << " phonemes " << phonemes;
+        }
+    }
+}
+
+// A decision that a fitting threw out of records nothing: the song, edited,
+// read in parts or whole after it, reads as a fresh decider reads it.
+TEST(KeptGaps, AFittingThatThrowsLeavesNothingForThePartReadsAfterIt) {
+    // All but the last row first, so that the song is never read whole.
+    const auto readInTwoParts = [](GapChain& chain, const GapSong& song) {
+        const uint64_t rows = song.rows.size();
+        chain.label = PlainLabel(rows);
+        chain.holder.SetLabel(&chain.label);
+        chain.source.GetFrames() = MakeMatrix(song.rows);
+        EXPECT_TRUE(chain.decider.Open());
+        chain.overwriter.SetOverwriteList(song.known);
+        GeneratedParameters<uint64_t> front(rows - 1, kGapStates + 1);
+        EXPECT_EQ(rows - 1, chain.decider.Read(rows - 1, front));
+        GeneratedParameters<uint64_t> back(1, kGapStates + 1);
+        EXPECT_EQ(1u, chain.decider.Read(1, back));
+        std::vector<uint64_t> frames;
+        for (uint64_t p = 0; p + 1 < rows; ++p)
+            frames.insert(frames.end(), front.GetVector(p), front.GetVector(p) + kGapStates + 1);
+        frames.insert(frames.end(), back.GetVector(0), back.GetVector(0) + kGapStates + 1);
+        return frames;
+    };
+    for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
+        GapSong song = MakeGapSong(phonemes);
+        GapChain kept(song);
+        kept.Decide(song);
+        song.rows[1] = GapPhonemeRow(97);
+        kept.faults.throwFromFitting = true;
+        EXPECT_THROW(kept.Decide(song), SynthesizerException) << "phonemes " << phonemes;
+        kept.faults.throwFromFitting = false;
+        song.rows[phonemes - 2] = GapPhonemeRow(98);
+        GapChain fresh(song);
+        EXPECT_EQ(readInTwoParts(fresh, song), readInTwoParts(kept, song)) << "phonemes " << phonemes;
+        // And read whole after one more edit, also with the decision thrown
+        // out of a gap's fitting in between.
+        for (const bool fittingThrows : {false, true}) {
+            song.rows[phonemes / 2] = GapPhonemeRow(fittingThrows ? 99 : 100);
+            if (fittingThrows) {
+                kept.faults.throwFromFitting = true;
+                EXPECT_THROW(kept.Decide(song), SynthesizerException) << "phonemes " << phonemes;
+                kept.faults.throwFromFitting = false;
+                song.rows[phonemes / 2 + 1] = GapPhonemeRow(101);
+            }
+            GapChain wholeFresh(song);
+            EXPECT_EQ(wholeFresh.Decide(song), kept.Decide(song))
+                << "phonemes " << phonemes << (fittingThrows ? " after a throw" : "");
         }
     }
 }
