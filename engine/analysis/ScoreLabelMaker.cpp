@@ -81,6 +81,17 @@ LabelTime PhonemeTime(const ScoreLabelMaker::LabelOutputOptions& options, bool f
     return time;
 }
 
+// Sets the times PhonemeTime gives the phonemes of a note of seconds, whose
+// entries start at at. Between the note's ends it gives times only when every
+// phoneme has them, and those entries keep theirs not given.
+void SetNoteTimes(AnalyzedLabel& label, const ScoreLabelMaker::LabelOutputOptions& options, uint64_t at,
+                  uint64_t phonemes, double seconds, double& running) {
+    double noteStart = 0.0;
+    const bool every = options.timeMode == ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme;
+    for (uint64_t p = 0; p < phonemes; p = every || p + 1 == phonemes ? p + 1 : phonemes - 1)
+        label.SetTime(at + p, PhonemeTime(options, p == 0, p + 1 == phonemes, seconds, running, noteStart));
+}
+
 }  // namespace
 
 struct ScoreLabelMaker::Writing {
@@ -182,16 +193,24 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
                 n = last;
                 continue;
             }
-            const uint64_t phonemes = read->GetPhonemeCount(n);
-            const double seconds = read->GetSeconds(n);
-            double noteStart = 0.0;
-            const AnalyzedLabel& entries = kept->GetEntries();
-            for (uint64_t p = 0; p < phonemes; ++p) {
-                const LabelTime time = PhonemeTime(options, p == 0, p + 1 == phonemes, seconds, running, noteStart);
-                const uint64_t entry = kept->GetEntryIndex(keptNote, p);
-                label.AddShared(entries, entry, entries.GetFlag(entry), time);
+            // Notes taken from kept notes that follow one another have their
+            // entries together: one run, its times set note by note.
+            const uint64_t firstEntry = kept->GetEntryIndex(keptNote, 0);
+            uint64_t runEntries = read->GetPhonemeCount(n);
+            size_t last = n + 1;
+            while (last < notes.size() && matched[last] == matched[last - 1] + 1 &&
+                   kept->GetEntryIndex(matched[last], 0) == firstEntry + runEntries) {
+                runEntries += read->GetPhonemeCount(last);
+                ++last;
             }
-            ++n;
+            uint64_t at = label.GetSize();
+            label.AddSharedRun(kept->GetEntries(), firstEntry, runEntries);
+            for (; n < last; ++n) {
+                const uint64_t phonemes = read->GetPhonemeCount(n);
+                if (options.timeMode != LabelOutputOptions::kNoTimes)
+                    SetNoteTimes(label, options, at, phonemes, read->GetSeconds(n), running);
+                at += phonemes;
+            }
         }
         if (kept != nullptr) {
             label.Tidy();

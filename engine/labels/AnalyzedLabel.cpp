@@ -90,6 +90,25 @@ void AnalyzedLabel::AddShared(const AnalyzedLabel& other, uint64_t index, int32_
     entries_.push_back(Entry{from.contexts, lastSharedIndex_, tag, time});
 }
 
+void AnalyzedLabel::AddSharedRun(const AnalyzedLabel& other, uint64_t index, uint64_t count) {
+    Reserve(count);
+    // The store of other met last, so that a run within one store looks
+    // this label's up once.
+    uint32_t otherStore = kNoStore;
+    for (uint64_t i = index; i < index + count; ++i) {
+        const Entry& from = other.entries_[i];
+        if (from.store != otherStore) {
+            otherStore = from.store;
+            const std::shared_ptr<const Store>& store = other.stores_[from.store];
+            if (store.get() != lastShared_) {
+                lastSharedIndex_ = HoldStore(store);
+                lastShared_ = store.get();
+            }
+        }
+        entries_.push_back(Entry{from.contexts, lastSharedIndex_, from.tag, LabelTime()});
+    }
+}
+
 void AnalyzedLabel::AssignShared(uint64_t first, const AnalyzedLabel& other, uint64_t otherFirst, uint64_t count) {
     entries_.reserve(static_cast<size_t>(first + count));
     stores_.reserve(stores_.size() + other.stores_.size());

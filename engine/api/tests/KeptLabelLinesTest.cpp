@@ -130,9 +130,16 @@ const ScoreLabelMaker::LabelOutputOptions kKeptOptions(false, ScorePhonemeLabele
 
 }  // namespace
 
+// With each of the times a label can give: those of the notes' ends, of
+// every phoneme, none.
 TEST(KeptLabelLines, LabelsMadeEditAfterEditAreTheLabelsMadeFromNothing) {
+    using Options = ScoreLabelMaker::LabelOutputOptions;
+    const Options timings[] = {kKeptOptions,
+                               Options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kEveryPhoneme),
+                               Options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kNoTimes)};
     KeptSongs songs;
-    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u}) {
+        const Options& options = timings[seed % std::size(timings)];
         std::mt19937 random(seed);
         KeptLabelLines kept;
         std::vector<KeptSong> history{KeptFirstSong()};
@@ -149,8 +156,8 @@ TEST(KeptLabelLines, LabelsMadeEditAfterEditAreTheLabelsMadeFromNothing) {
             // Now and then a voice of the other label kind.
             const SingerLabelMaker maker(step % 9 == 8 ? 2 : 1);
             AnalyzedLabel keptLabel, plainLabel;
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, keptLabel, kept), StatusCode::Success);
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, plainLabel), StatusCode::Success);
+            ASSERT_EQ(maker.MakeLabel(score, options, keptLabel, kept), StatusCode::Success);
+            ASSERT_EQ(maker.MakeLabel(score, options, plainLabel), StatusCode::Success);
             ASSERT_GT(plainLabel.GetSize(), 50u);
             ASSERT_EQ(kept.GetEntryCount(), plainLabel.GetSize());
             const LabelComparison comparison = CompareLabels(keptLabel, plainLabel);

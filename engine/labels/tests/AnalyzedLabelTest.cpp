@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace nwsinger2 {
 namespace {
@@ -196,6 +197,80 @@ TEST(AnalyzedLabel, TidyingKeepsTheStoresOfALabelMadeEditAfterEditFew) {
     EXPECT_GE(mostStores, 3u);
     std::printf("most lists held %zu\n", mostLists);
     EXPECT_LE(mostLists, 3 * expected.size());
+}
+
+// A run shared at once is its entries shared one by one, each with its flag
+// and no times: from a label whose entries lie in three stores, by turns with
+// entries written and entries shared from a fourth, the labels read the same
+// lists, hold the same stores and tidy alike.
+TEST(AnalyzedLabel, ASharedRunIsItsEntriesSharedOneByOne) {
+    AnalyzedLabel first, second, aside;
+    for (int i = 0; i < 40; ++i) {
+        first.Add(Contexts("f" + std::to_string(i)), i, LabelTime(i, i + 1.0, 0.5, 0.25));
+        second.Add(Contexts("s" + std::to_string(i)), 100 + i, LabelTime());
+        aside.Add(Contexts("x" + std::to_string(i)), 200 + i, LabelTime());
+    }
+    std::mt19937 random(5);
+    AnalyzedLabel source(first);
+    for (int i = 0; i < 120; ++i) {
+        const unsigned which = random() % 3;
+        const uint64_t at = random() % 40;
+        if (which == 0) source.AddShared(first, at, first.GetFlag(at), LabelTime(1.0, 2.0, 3.0, 4.0));
+        if (which == 1) source.AddShared(second, at, second.GetFlag(at), LabelTime());
+        if (which == 2) source.Add(Contexts("o" + std::to_string(i)), 300 + i, LabelTime());
+    }
+    ASSERT_EQ(source.GetStoreCount(), 3u);
+    constexpr unsigned kSeeds = 30;
+    size_t differing = 0;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 steps(seed);
+        AnalyzedLabel oneByOne, run;
+        for (int step = 0; step < 12; ++step) {
+            const unsigned what = steps() % 4;
+            if (what == 0) {
+                const std::string text = "w" + std::to_string(step);
+                oneByOne.Add(Contexts(text), step, LabelTime());
+                run.Add(Contexts(text), step, LabelTime());
+            } else if (what == 1) {
+                const uint64_t at = steps() % aside.GetSize();
+                oneByOne.AddShared(aside, at, 7, LabelTime(0.0, 1.0, 2.0, 3.0));
+                run.AddShared(aside, at, 7, LabelTime(0.0, 1.0, 2.0, 3.0));
+            } else {
+                const uint64_t index = steps() % source.GetSize();
+                const uint64_t count = steps() % (source.GetSize() - index + 1);
+                for (uint64_t i = index; i < index + count; ++i)
+                    oneByOne.AddShared(source, i, source.GetFlag(i), LabelTime());
+                run.AddSharedRun(source, index, count);
+            }
+        }
+        bool same = oneByOne.GetSize() == run.GetSize() && oneByOne.GetStoreCount() == run.GetStoreCount();
+        // The lists read before tidying; tidied, either label reads them where the other does.
+        std::vector<const FixedLengthStringList*> untidied;
+        for (int tidied = 0; tidied < 2 && same; ++tidied) {
+            for (uint64_t i = 0; i < run.GetSize() && same; ++i) {
+                same = std::string(oneByOne.GetContexts(i).Get(0)) == run.GetContexts(i).Get(0) &&
+                       oneByOne.GetFlag(i) == run.GetFlag(i) && oneByOne.GetBeginTime(i) == run.GetBeginTime(i) &&
+                       oneByOne.GetEndTime(i) == run.GetEndTime(i) && oneByOne.GetDuration(i) == run.GetDuration(i) &&
+                       oneByOne.GetAuxiliaryTime(i) == run.GetAuxiliaryTime(i);
+                const bool written = run.GetContexts(i).Get(0)[0] == 'w';
+                if (tidied == 0) {
+                    // Shared entries read one list; the written ones each their own.
+                    if (!written) same = same && run.SharesContexts(i, oneByOne, i);
+                    untidied.push_back(&run.GetContexts(i));
+                } else if (!written) {
+                    same = same && (&run.GetContexts(i) == untidied[i]) == (&oneByOne.GetContexts(i) == untidied[i]);
+                }
+            }
+            oneByOne.Tidy();
+            run.Tidy();
+            same = same && oneByOne.GetStoreCount() == run.GetStoreCount() &&
+                   oneByOne.GetStoredListCount() == run.GetStoredListCount();
+        }
+        if (!same) ++differing;
+        EXPECT_TRUE(same);
+    }
+    std::printf("shared runs differing %zu of %u\n", differing, kSeeds);
 }
 
 }  // namespace nwsinger2
