@@ -82,14 +82,26 @@ LabelTime PhonemeTime(const ScoreLabelMaker::LabelOutputOptions& options, bool f
 }
 
 // Sets the times PhonemeTime gives the phonemes of a note of seconds, whose
-// entries start at at. Between the note's ends it gives times only when every
-// phoneme has them, and those entries keep theirs not given.
+// entries start at at and have no times yet. Between the note's ends it gives
+// times only when every phoneme has them.
 void SetNoteTimes(AnalyzedLabel& label, const ScoreLabelMaker::LabelOutputOptions& options, uint64_t at,
                   uint64_t phonemes, double seconds, double& running) {
+    if (phonemes == 0) return;
     double noteStart = 0.0;
-    const bool every = options.timeMode == ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme;
-    for (uint64_t p = 0; p < phonemes; p = every || p + 1 == phonemes ? p + 1 : phonemes - 1)
-        label.SetTime(at + p, PhonemeTime(options, p == 0, p + 1 == phonemes, seconds, running, noteStart));
+    if (options.timeMode == ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme) {
+        for (uint64_t p = 0; p < phonemes; ++p)
+            label.SetTime(at + p, PhonemeTime(options, p == 0, p + 1 == phonemes, seconds, running, noteStart));
+        return;
+    }
+    LabelTime first;
+    first.begin = running;
+    running += seconds;
+    if (phonemes == 1) first.end = running;
+    label.SetTime(at, first);
+    if (phonemes == 1) return;
+    LabelTime last;
+    last.end = running;
+    label.SetTime(at + phonemes - 1, last);
 }
 
 }  // namespace
@@ -193,12 +205,12 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
                 n = last;
                 continue;
             }
-            // Notes taken from kept notes that follow one another have their
-            // entries together: one run, its times set note by note.
+            // Taken notes whose kept entries follow one another are added as
+            // one run, their times then set note by note.
             const uint64_t firstEntry = kept->GetEntryIndex(keptNote, 0);
             uint64_t runEntries = read->GetPhonemeCount(n);
             size_t last = n + 1;
-            while (last < notes.size() && matched[last] == matched[last - 1] + 1 &&
+            while (last < notes.size() && matched[last] != KeptLabelLines::kNone &&
                    kept->GetEntryIndex(matched[last], 0) == firstEntry + runEntries) {
                 runEntries += read->GetPhonemeCount(last);
                 ++last;

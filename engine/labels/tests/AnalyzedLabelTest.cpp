@@ -199,16 +199,46 @@ TEST(AnalyzedLabel, TidyingKeepsTheStoresOfALabelMadeEditAfterEditFew) {
     EXPECT_LE(mostLists, 3 * expected.size());
 }
 
+// Whether two labels, one made entry by entry and one a span at a time, hold
+// the same entries reading the same lists and the same stores, before and
+// after tidying (which tidies them). Entries whose text starts with 'w' were
+// written into each label's own store.
+bool SameAsMadeOneByOne(AnalyzedLabel& oneByOne, AnalyzedLabel& atOnce) {
+    bool same = oneByOne.GetSize() == atOnce.GetSize() && oneByOne.GetStoreCount() == atOnce.GetStoreCount();
+    // The lists read before tidying; tidied, either label reads them where the other does.
+    std::vector<const FixedLengthStringList*> untidied;
+    for (int tidied = 0; tidied < 2 && same; ++tidied) {
+        for (uint64_t i = 0; i < atOnce.GetSize() && same; ++i) {
+            same = std::string(oneByOne.GetContexts(i).Get(0)) == atOnce.GetContexts(i).Get(0) &&
+                   oneByOne.GetFlag(i) == atOnce.GetFlag(i) && oneByOne.GetBeginTime(i) == atOnce.GetBeginTime(i) &&
+                   oneByOne.GetEndTime(i) == atOnce.GetEndTime(i) && oneByOne.GetDuration(i) == atOnce.GetDuration(i) &&
+                   oneByOne.GetAuxiliaryTime(i) == atOnce.GetAuxiliaryTime(i);
+            const bool written = atOnce.GetContexts(i).Get(0)[0] == 'w';
+            if (tidied == 0) {
+                if (!written) same = same && atOnce.SharesContexts(i, oneByOne, i);
+                untidied.push_back(&atOnce.GetContexts(i));
+            } else if (!written) {
+                same = same && (&atOnce.GetContexts(i) == untidied[i]) == (&oneByOne.GetContexts(i) == untidied[i]);
+            }
+        }
+        oneByOne.Tidy();
+        atOnce.Tidy();
+        same = same && oneByOne.GetStoreCount() == atOnce.GetStoreCount() &&
+               oneByOne.GetStoredListCount() == atOnce.GetStoredListCount();
+    }
+    return same;
+}
+
 // A run shared at once is its entries shared one by one, each with its flag
-// and no times: from a label whose entries lie in three stores, by turns with
-// entries written and entries shared from a fourth, the labels read the same
-// lists, hold the same stores and tidy alike.
-TEST(AnalyzedLabel, ASharedRunIsItsEntriesSharedOneByOne) {
+// and no times, and a span assigned is its entries shared one by one with
+// their flags and times: from a label whose entries lie in three stores, by
+// turns with entries written and entries shared from a fourth.
+TEST(AnalyzedLabel, ASharedRunOrAnAssignedSpanIsItsEntriesSharedOneByOne) {
     AnalyzedLabel first, second, aside;
     for (int i = 0; i < 40; ++i) {
         first.Add(Contexts("f" + std::to_string(i)), i, LabelTime(i, i + 1.0, 0.5, 0.25));
         second.Add(Contexts("s" + std::to_string(i)), 100 + i, LabelTime());
-        aside.Add(Contexts("x" + std::to_string(i)), 200 + i, LabelTime());
+        aside.Add(Contexts("x" + std::to_string(i)), 200 + i, LabelTime(i, 2.0, 3.0, 4.0));
     }
     std::mt19937 random(5);
     AnalyzedLabel source(first);
@@ -221,7 +251,8 @@ TEST(AnalyzedLabel, ASharedRunIsItsEntriesSharedOneByOne) {
     }
     ASSERT_EQ(source.GetStoreCount(), 3u);
     constexpr unsigned kSeeds = 30;
-    size_t differing = 0;
+    size_t runsDiffering = 0;
+    size_t spansDiffering = 0;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 steps(seed);
@@ -244,33 +275,35 @@ TEST(AnalyzedLabel, ASharedRunIsItsEntriesSharedOneByOne) {
                 run.AddSharedRun(source, index, count);
             }
         }
-        bool same = oneByOne.GetSize() == run.GetSize() && oneByOne.GetStoreCount() == run.GetStoreCount();
-        // The lists read before tidying; tidied, either label reads them where the other does.
-        std::vector<const FixedLengthStringList*> untidied;
-        for (int tidied = 0; tidied < 2 && same; ++tidied) {
-            for (uint64_t i = 0; i < run.GetSize() && same; ++i) {
-                same = std::string(oneByOne.GetContexts(i).Get(0)) == run.GetContexts(i).Get(0) &&
-                       oneByOne.GetFlag(i) == run.GetFlag(i) && oneByOne.GetBeginTime(i) == run.GetBeginTime(i) &&
-                       oneByOne.GetEndTime(i) == run.GetEndTime(i) && oneByOne.GetDuration(i) == run.GetDuration(i) &&
-                       oneByOne.GetAuxiliaryTime(i) == run.GetAuxiliaryTime(i);
-                const bool written = run.GetContexts(i).Get(0)[0] == 'w';
-                if (tidied == 0) {
-                    // Shared entries read one list; the written ones each their own.
-                    if (!written) same = same && run.SharesContexts(i, oneByOne, i);
-                    untidied.push_back(&run.GetContexts(i));
-                } else if (!written) {
-                    same = same && (&run.GetContexts(i) == untidied[i]) == (&oneByOne.GetContexts(i) == untidied[i]);
-                }
-            }
-            oneByOne.Tidy();
-            run.Tidy();
-            same = same && oneByOne.GetStoreCount() == run.GetStoreCount() &&
-                   oneByOne.GetStoredListCount() == run.GetStoredListCount();
+        // A span of aside and source entries after one of the label's own.
+        AnalyzedLabel mixed;
+        for (int i = 0; i < 30; ++i) {
+            const uint64_t at = steps() % 40;
+            if (steps() % 2 == 0)
+                mixed.AddShared(aside, at, aside.GetFlag(at), LabelTime(at, 1.0, 2.0, 3.0));
+            else
+                mixed.AddShared(source, at, source.GetFlag(at), LabelTime());
         }
-        if (!same) ++differing;
-        EXPECT_TRUE(same);
+        const uint64_t from = steps() % mixed.GetSize();
+        const uint64_t count = steps() % (mixed.GetSize() - from + 1);
+        AnalyzedLabel sharedSpan, assignedSpan;
+        for (AnalyzedLabel* label : {&sharedSpan, &assignedSpan}) {
+            label->Add(Contexts("w"), 1, LabelTime());
+            label->AddShared(second, 3, 5, LabelTime());
+        }
+        for (uint64_t i = from; i < from + count; ++i)
+            sharedSpan.AddShared(
+                mixed, i, mixed.GetFlag(i),
+                LabelTime(mixed.GetBeginTime(i), mixed.GetEndTime(i), mixed.GetDuration(i), mixed.GetAuxiliaryTime(i)));
+        assignedSpan.AssignShared(2, mixed, from, count);
+        const bool runSame = SameAsMadeOneByOne(oneByOne, run);
+        const bool spanSame = SameAsMadeOneByOne(sharedSpan, assignedSpan);
+        if (!runSame) ++runsDiffering;
+        if (!spanSame) ++spansDiffering;
+        EXPECT_TRUE(runSame);
+        EXPECT_TRUE(spanSame);
     }
-    std::printf("shared runs differing %zu of %u\n", differing, kSeeds);
+    std::printf("shared runs differing %zu, assigned spans %zu, of %u\n", runsDiffering, spansDiffering, kSeeds);
 }
 
 }  // namespace nwsinger2
