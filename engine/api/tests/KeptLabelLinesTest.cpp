@@ -131,19 +131,22 @@ const ScoreLabelMaker::LabelOutputOptions kKeptOptions(false, ScorePhonemeLabele
 }  // namespace
 
 // With each of the times a label can give: those of the notes' ends, of
-// every phoneme, none.
+// every phoneme, none; the last seeds switch them at every edit, so that the
+// entries taken carry the times of a label made with others.
 TEST(KeptLabelLines, LabelsMadeEditAfterEditAreTheLabelsMadeFromNothing) {
     using Options = ScoreLabelMaker::LabelOutputOptions;
     const Options timings[] = {kKeptOptions,
                                Options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kEveryPhoneme),
                                Options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kNoTimes)};
+    constexpr unsigned kSeedsOfOneTiming = 9;
+    constexpr unsigned kSeedsSwitchingTimings = 3;
     KeptSongs songs;
-    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u}) {
-        const Options& options = timings[seed % std::size(timings)];
+    for (unsigned seed = 1; seed <= kSeedsOfOneTiming + kSeedsSwitchingTimings; ++seed) {
         std::mt19937 random(seed);
         KeptLabelLines kept;
         std::vector<KeptSong> history{KeptFirstSong()};
-        for (int step = 0; step < 45; ++step) {
+        for (unsigned step = 0; step < 45; ++step) {
+            const Options& options = timings[(seed > kSeedsOfOneTiming ? step : seed) % std::size(timings)];
             const auto kind = static_cast<KeptEdit>(random() % static_cast<unsigned>(KeptEdit::kCount));
             if (step > 0 && kind == KeptEdit::kUndo && history.size() > 1) {
                 history.pop_back();
