@@ -82,26 +82,18 @@ LabelTime PhonemeTime(const ScoreLabelMaker::LabelOutputOptions& options, bool f
 }
 
 // Sets the times PhonemeTime gives the phonemes of a note of seconds, whose
-// entries start at at and have no times yet. Between the note's ends it gives
-// times only when every phoneme has them.
+// entries start at at and have no times yet: between the note's ends there
+// are none to set unless every phoneme has them.
 void SetNoteTimes(AnalyzedLabel& label, const ScoreLabelMaker::LabelOutputOptions& options, uint64_t at,
                   uint64_t phonemes, double seconds, double& running) {
-    if (phonemes == 0) return;
+    const bool everyPhoneme = options.timeMode == ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme;
     double noteStart = 0.0;
-    if (options.timeMode == ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme) {
-        for (uint64_t p = 0; p < phonemes; ++p)
-            label.SetTime(at + p, PhonemeTime(options, p == 0, p + 1 == phonemes, seconds, running, noteStart));
-        return;
+    for (uint64_t p = 0; p < phonemes; ++p) {
+        const bool firstOfNote = p == 0;
+        const bool lastOfNote = p + 1 == phonemes;
+        if (firstOfNote || lastOfNote || everyPhoneme)
+            label.SetTime(at + p, PhonemeTime(options, firstOfNote, lastOfNote, seconds, running, noteStart));
     }
-    LabelTime first;
-    first.begin = running;
-    running += seconds;
-    if (phonemes == 1) first.end = running;
-    label.SetTime(at, first);
-    if (phonemes == 1) return;
-    LabelTime last;
-    last.end = running;
-    label.SetTime(at + phonemes - 1, last);
 }
 
 }  // namespace
