@@ -127,17 +127,21 @@ private:
 
 const ScoreLabelMaker::LabelOutputOptions kKeptOptions(false, ScorePhonemeLabeler::kOverwriteClear,
                                                        ScoreLabelMaker::LabelOutputOptions::kNoteEnds);
+// Each of the times a label can give: those of the notes' ends, of every
+// phoneme, none.
+const ScoreLabelMaker::LabelOutputOptions kKeptTimings[] = {
+    kKeptOptions,
+    ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
+                                        ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme),
+    ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
+                                        ScoreLabelMaker::LabelOutputOptions::kNoTimes)};
 
 }  // namespace
 
-// With each of the times a label can give: those of the notes' ends, of
-// every phoneme, none; the last seeds switch them at every edit, so that the
-// entries taken carry the times of a label made with others.
+// With each of the times a label can give; the last seeds switch them at
+// every edit, so that the entries taken carry the times of a label made with
+// others.
 TEST(KeptLabelLines, LabelsMadeEditAfterEditAreTheLabelsMadeFromNothing) {
-    using Options = ScoreLabelMaker::LabelOutputOptions;
-    const Options timings[] = {kKeptOptions,
-                               Options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kEveryPhoneme),
-                               Options(false, ScorePhonemeLabeler::kOverwriteClear, Options::kNoTimes)};
     constexpr unsigned kSeedsOfOneTiming = 9;
     constexpr unsigned kSeedsSwitchingTimings = 3;
     KeptSongs songs;
@@ -146,7 +150,8 @@ TEST(KeptLabelLines, LabelsMadeEditAfterEditAreTheLabelsMadeFromNothing) {
         KeptLabelLines kept;
         std::vector<KeptSong> history{KeptFirstSong()};
         for (unsigned step = 0; step < 45; ++step) {
-            const Options& options = timings[(seed > kSeedsOfOneTiming ? step : seed) % std::size(timings)];
+            const ScoreLabelMaker::LabelOutputOptions& options =
+                kKeptTimings[(seed > kSeedsOfOneTiming ? step : seed) % std::size(kKeptTimings)];
             const auto kind = static_cast<KeptEdit>(random() % static_cast<unsigned>(KeptEdit::kCount));
             if (step > 0 && kind == KeptEdit::kUndo && history.size() > 1) {
                 history.pop_back();
@@ -284,8 +289,10 @@ TEST(KeptLabelLines, AnEditTakenInPlaceReadsOnlyTheNotesItChangedAndGivesTheLabe
             const uint32_t kind = step % 13 == 12 ? 2 : 1;
             const SingerLabelMaker maker(kind);
             AnalyzedLabel keptLabel, plainLabel;
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, keptLabel, kept), StatusCode::Success);
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, plainLabel), StatusCode::Success);
+            // The times switched at every edit, with notes of more than two phonemes.
+            const ScoreLabelMaker::LabelOutputOptions& options = kKeptTimings[step % std::size(kKeptTimings)];
+            ASSERT_EQ(maker.MakeLabel(score, options, keptLabel, kept), StatusCode::Success);
+            ASSERT_EQ(maker.MakeLabel(score, options, plainLabel), StatusCode::Success);
             const LabelComparison comparison = CompareLabels(keptLabel, plainLabel);
             EXPECT_TRUE(comparison.same) << "seed " << seed << ", step " << step << ": entry "
                                          << comparison.firstOtherContexts << " differs";
