@@ -81,6 +81,21 @@ LabelTime PhonemeTime(const ScoreLabelMaker::LabelOutputOptions& options, bool f
     return time;
 }
 
+// Sets the times PhonemeTime gives the phonemes of a note of seconds, whose
+// entries start at at and have no times yet: between the note's ends there
+// are none to set unless every phoneme has them.
+void SetNoteTimes(AnalyzedLabel& label, const ScoreLabelMaker::LabelOutputOptions& options, uint64_t at,
+                  uint64_t phonemes, double seconds, double& running) {
+    const bool everyPhoneme = options.timeMode == ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme;
+    double noteStart = 0.0;
+    for (uint64_t p = 0; p < phonemes; ++p) {
+        const bool firstOfNote = p == 0;
+        const bool lastOfNote = p + 1 == phonemes;
+        if (firstOfNote || lastOfNote || everyPhoneme)
+            label.SetTime(at + p, PhonemeTime(options, firstOfNote, lastOfNote, seconds, running, noteStart));
+    }
+}
+
 }  // namespace
 
 struct ScoreLabelMaker::Writing {
@@ -182,16 +197,24 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
                 n = last;
                 continue;
             }
-            const uint64_t phonemes = read->GetPhonemeCount(n);
-            const double seconds = read->GetSeconds(n);
-            double noteStart = 0.0;
-            const AnalyzedLabel& entries = kept->GetEntries();
-            for (uint64_t p = 0; p < phonemes; ++p) {
-                const LabelTime time = PhonemeTime(options, p == 0, p + 1 == phonemes, seconds, running, noteStart);
-                const uint64_t entry = kept->GetEntryIndex(keptNote, p);
-                label.AddShared(entries, entry, entries.GetFlag(entry), time);
+            // Taken notes whose kept entries follow one another are added as
+            // one run, their times then set note by note.
+            const uint64_t firstEntry = kept->GetEntryIndex(keptNote, 0);
+            uint64_t runEntries = read->GetPhonemeCount(n);
+            size_t last = n + 1;
+            while (last < notes.size() && matched[last] != KeptLabelLines::kNone &&
+                   kept->GetEntryIndex(matched[last], 0) == firstEntry + runEntries) {
+                runEntries += read->GetPhonemeCount(last);
+                ++last;
             }
-            ++n;
+            uint64_t at = label.GetSize();
+            label.AddSharedRun(kept->GetEntries(), firstEntry, runEntries);
+            for (; n < last; ++n) {
+                const uint64_t phonemes = read->GetPhonemeCount(n);
+                if (options.timeMode != LabelOutputOptions::kNoTimes)
+                    SetNoteTimes(label, options, at, phonemes, read->GetSeconds(n), running);
+                at += phonemes;
+            }
         }
         if (kept != nullptr) {
             label.Tidy();

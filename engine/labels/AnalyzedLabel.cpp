@@ -1,6 +1,7 @@
 #include "engine/labels/AnalyzedLabel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace nwsinger2 {
@@ -90,6 +91,30 @@ void AnalyzedLabel::AddShared(const AnalyzedLabel& other, uint64_t index, int32_
     entries_.push_back(Entry{from.contexts, lastSharedIndex_, tag, time});
 }
 
+// The entries are copied as they lie, then pointed at this label's stores.
+void AnalyzedLabel::AddSharedRun(const AnalyzedLabel& other, uint64_t index, uint64_t count) {
+    // Room is made first: once copied, no entry may be left reading another's store.
+    Reserve(count);
+    stores_.reserve(stores_.size() + other.stores_.size());
+    const auto from = other.entries_.begin() + static_cast<std::ptrdiff_t>(index);
+    const auto added = entries_.insert(entries_.end(), from, from + static_cast<std::ptrdiff_t>(count));
+    // The store of other met last, so that a run within one store looks
+    // this label's up once.
+    uint32_t otherStore = kNoStore;
+    for (auto entry = added; entry != entries_.end(); ++entry) {
+        if (entry->store != otherStore) {
+            otherStore = entry->store;
+            const std::shared_ptr<const Store>& store = other.stores_[otherStore];
+            if (store.get() != lastShared_) {
+                lastSharedIndex_ = HoldStore(store);
+                lastShared_ = store.get();
+            }
+        }
+        entry->store = lastSharedIndex_;
+        entry->time = LabelTime();
+    }
+}
+
 void AnalyzedLabel::AssignShared(uint64_t first, const AnalyzedLabel& other, uint64_t otherFirst, uint64_t count) {
     entries_.reserve(static_cast<size_t>(first + count));
     stores_.reserve(stores_.size() + other.stores_.size());
@@ -101,11 +126,20 @@ void AnalyzedLabel::AssignShared(uint64_t first, const AnalyzedLabel& other, uin
         own_.reset();
         ownIndex_ = kNoStore;
     }
-    for (uint64_t i = 0; i < count; ++i) {
-        const Entry& from = other.entries_[otherFirst + i];
-        uint32_t& store = mapped[from.store];
-        if (store == kNoStore) store = HoldStore(other.stores_[from.store]);
-        entries_.push_back(Entry{from.contexts, store, from.tag, from.time});
+    // Copied as they lie, then pointed at this label's stores.
+    const auto from = other.entries_.begin() + static_cast<std::ptrdiff_t>(otherFirst);
+    const auto added = entries_.insert(entries_.end(), from, from + static_cast<std::ptrdiff_t>(count));
+    // Entries lie in runs of one store: each run looks its store up once.
+    uint32_t otherStore = kNoStore;
+    uint32_t store = kNoStore;
+    for (auto entry = added; entry != entries_.end(); ++entry) {
+        if (entry->store != otherStore) {
+            otherStore = entry->store;
+            uint32_t& held = mapped[otherStore];
+            if (held == kNoStore) held = HoldStore(other.stores_[otherStore]);
+            store = held;
+        }
+        entry->store = store;
     }
     lastShared_ = nullptr;
     lastSharedIndex_ = kNoStore;

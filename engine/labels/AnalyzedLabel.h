@@ -48,6 +48,10 @@ public:
     // Shares the contexts of entry index of other (this label too), holding
     // the store they lie in; the index is not checked.
     void AddShared(const AnalyzedLabel& other, uint64_t index, int32_t tag, const LabelTime& time);
+    // The same for count entries of other from index on, each with its flag
+    // and times not given (LabelTime's defaults), for SetTime to set; other
+    // is another label.
+    void AddSharedRun(const AnalyzedLabel& other, uint64_t index, uint64_t count);
     // Entries from first on take count entries of other from its otherFirst
     // on, sharing their contexts, flags and times; the entries before first
     // stay, those after go. Room is made first, so that a failure leaves the

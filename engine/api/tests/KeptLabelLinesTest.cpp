@@ -127,16 +127,31 @@ private:
 
 const ScoreLabelMaker::LabelOutputOptions kKeptOptions(false, ScorePhonemeLabeler::kOverwriteClear,
                                                        ScoreLabelMaker::LabelOutputOptions::kNoteEnds);
+// Each of the times a label can give: those of the notes' ends, of every
+// phoneme, none.
+const ScoreLabelMaker::LabelOutputOptions kKeptTimings[] = {
+    kKeptOptions,
+    ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
+                                        ScoreLabelMaker::LabelOutputOptions::kEveryPhoneme),
+    ScoreLabelMaker::LabelOutputOptions(false, ScorePhonemeLabeler::kOverwriteClear,
+                                        ScoreLabelMaker::LabelOutputOptions::kNoTimes)};
 
 }  // namespace
 
+// With each of the times a label can give; the last seeds switch them at
+// every edit, so that the entries taken carry the times of a label made with
+// others.
 TEST(KeptLabelLines, LabelsMadeEditAfterEditAreTheLabelsMadeFromNothing) {
+    constexpr unsigned kSeedsOfOneTiming = 9;
+    constexpr unsigned kSeedsSwitchingTimings = 3;
     KeptSongs songs;
-    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (unsigned seed = 1; seed <= kSeedsOfOneTiming + kSeedsSwitchingTimings; ++seed) {
         std::mt19937 random(seed);
         KeptLabelLines kept;
         std::vector<KeptSong> history{KeptFirstSong()};
-        for (int step = 0; step < 45; ++step) {
+        for (unsigned step = 0; step < 45; ++step) {
+            const ScoreLabelMaker::LabelOutputOptions& options =
+                kKeptTimings[(seed > kSeedsOfOneTiming ? step : seed) % std::size(kKeptTimings)];
             const auto kind = static_cast<KeptEdit>(random() % static_cast<unsigned>(KeptEdit::kCount));
             if (step > 0 && kind == KeptEdit::kUndo && history.size() > 1) {
                 history.pop_back();
@@ -149,8 +164,8 @@ TEST(KeptLabelLines, LabelsMadeEditAfterEditAreTheLabelsMadeFromNothing) {
             // Now and then a voice of the other label kind.
             const SingerLabelMaker maker(step % 9 == 8 ? 2 : 1);
             AnalyzedLabel keptLabel, plainLabel;
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, keptLabel, kept), StatusCode::Success);
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, plainLabel), StatusCode::Success);
+            ASSERT_EQ(maker.MakeLabel(score, options, keptLabel, kept), StatusCode::Success);
+            ASSERT_EQ(maker.MakeLabel(score, options, plainLabel), StatusCode::Success);
             ASSERT_GT(plainLabel.GetSize(), 50u);
             ASSERT_EQ(kept.GetEntryCount(), plainLabel.GetSize());
             const LabelComparison comparison = CompareLabels(keptLabel, plainLabel);
@@ -274,8 +289,10 @@ TEST(KeptLabelLines, AnEditTakenInPlaceReadsOnlyTheNotesItChangedAndGivesTheLabe
             const uint32_t kind = step % 13 == 12 ? 2 : 1;
             const SingerLabelMaker maker(kind);
             AnalyzedLabel keptLabel, plainLabel;
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, keptLabel, kept), StatusCode::Success);
-            ASSERT_EQ(maker.MakeLabel(score, kKeptOptions, plainLabel), StatusCode::Success);
+            // The times switched at every edit, with notes of more than two phonemes.
+            const ScoreLabelMaker::LabelOutputOptions& options = kKeptTimings[step % std::size(kKeptTimings)];
+            ASSERT_EQ(maker.MakeLabel(score, options, keptLabel, kept), StatusCode::Success);
+            ASSERT_EQ(maker.MakeLabel(score, options, plainLabel), StatusCode::Success);
             const LabelComparison comparison = CompareLabels(keptLabel, plainLabel);
             EXPECT_TRUE(comparison.same) << "seed " << seed << ", step " << step << ": entry "
                                          << comparison.firstOtherContexts << " differs";

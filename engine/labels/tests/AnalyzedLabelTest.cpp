@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace nwsinger2 {
 namespace {
@@ -196,6 +197,113 @@ TEST(AnalyzedLabel, TidyingKeepsTheStoresOfALabelMadeEditAfterEditFew) {
     EXPECT_GE(mostStores, 3u);
     std::printf("most lists held %zu\n", mostLists);
     EXPECT_LE(mostLists, 3 * expected.size());
+}
+
+// Whether two labels, one made entry by entry and one a span at a time, hold
+// the same entries reading the same lists and the same stores, before and
+// after tidying (which tidies them). Entries whose text starts with 'w' were
+// written into each label's own store.
+bool SameAsMadeOneByOne(AnalyzedLabel& oneByOne, AnalyzedLabel& atOnce) {
+    bool same = oneByOne.GetSize() == atOnce.GetSize() && oneByOne.GetStoreCount() == atOnce.GetStoreCount();
+    // The lists read before tidying; tidied, either label reads them where the other does.
+    std::vector<const FixedLengthStringList*> untidied;
+    for (int tidied = 0; tidied < 2 && same; ++tidied) {
+        for (uint64_t i = 0; i < atOnce.GetSize() && same; ++i) {
+            same = std::string(oneByOne.GetContexts(i).Get(0)) == atOnce.GetContexts(i).Get(0) &&
+                   oneByOne.GetFlag(i) == atOnce.GetFlag(i) && oneByOne.GetBeginTime(i) == atOnce.GetBeginTime(i) &&
+                   oneByOne.GetEndTime(i) == atOnce.GetEndTime(i) && oneByOne.GetDuration(i) == atOnce.GetDuration(i) &&
+                   oneByOne.GetAuxiliaryTime(i) == atOnce.GetAuxiliaryTime(i);
+            const bool written = atOnce.GetContexts(i).Get(0)[0] == 'w';
+            if (tidied == 0) {
+                if (!written) same = same && atOnce.SharesContexts(i, oneByOne, i);
+                untidied.push_back(&atOnce.GetContexts(i));
+            } else if (!written) {
+                same = same && (&atOnce.GetContexts(i) == untidied[i]) == (&oneByOne.GetContexts(i) == untidied[i]);
+            }
+        }
+        oneByOne.Tidy();
+        atOnce.Tidy();
+        same = same && oneByOne.GetStoreCount() == atOnce.GetStoreCount() &&
+               oneByOne.GetStoredListCount() == atOnce.GetStoredListCount();
+    }
+    return same;
+}
+
+// A run shared at once is its entries shared one by one, each with its flag
+// and no times, and a span assigned is its entries shared one by one with
+// their flags and times: from a label whose entries lie in three stores, by
+// turns with entries written and entries shared from a fourth.
+TEST(AnalyzedLabel, ASharedRunOrAnAssignedSpanIsItsEntriesSharedOneByOne) {
+    AnalyzedLabel first, second, aside;
+    for (int i = 0; i < 40; ++i) {
+        first.Add(Contexts("f" + std::to_string(i)), i, LabelTime(i, i + 1.0, 0.5, 0.25));
+        second.Add(Contexts("s" + std::to_string(i)), 100 + i, LabelTime());
+        aside.Add(Contexts("x" + std::to_string(i)), 200 + i, LabelTime(i, 2.0, 3.0, 4.0));
+    }
+    std::mt19937 random(5);
+    AnalyzedLabel source(first);
+    for (int i = 0; i < 120; ++i) {
+        const unsigned which = random() % 3;
+        const uint64_t at = random() % 40;
+        if (which == 0) source.AddShared(first, at, first.GetFlag(at), LabelTime(1.0, 2.0, 3.0, 4.0));
+        if (which == 1) source.AddShared(second, at, second.GetFlag(at), LabelTime());
+        if (which == 2) source.Add(Contexts("o" + std::to_string(i)), 300 + i, LabelTime());
+    }
+    ASSERT_EQ(source.GetStoreCount(), 3u);
+    constexpr unsigned kSeeds = 30;
+    size_t runsDiffering = 0;
+    size_t spansDiffering = 0;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 steps(seed);
+        AnalyzedLabel oneByOne, run;
+        for (int step = 0; step < 12; ++step) {
+            const unsigned what = steps() % 4;
+            if (what == 0) {
+                const std::string text = "w" + std::to_string(step);
+                oneByOne.Add(Contexts(text), step, LabelTime());
+                run.Add(Contexts(text), step, LabelTime());
+            } else if (what == 1) {
+                const uint64_t at = steps() % aside.GetSize();
+                oneByOne.AddShared(aside, at, 7, LabelTime(0.0, 1.0, 2.0, 3.0));
+                run.AddShared(aside, at, 7, LabelTime(0.0, 1.0, 2.0, 3.0));
+            } else {
+                const uint64_t index = steps() % source.GetSize();
+                const uint64_t count = steps() % (source.GetSize() - index + 1);
+                for (uint64_t i = index; i < index + count; ++i)
+                    oneByOne.AddShared(source, i, source.GetFlag(i), LabelTime());
+                run.AddSharedRun(source, index, count);
+            }
+        }
+        // A span of aside and source entries after one of the label's own.
+        AnalyzedLabel mixed;
+        for (int i = 0; i < 30; ++i) {
+            const uint64_t at = steps() % 40;
+            if (steps() % 2 == 0)
+                mixed.AddShared(aside, at, aside.GetFlag(at), LabelTime(at, 1.0, 2.0, 3.0));
+            else
+                mixed.AddShared(source, at, source.GetFlag(at), LabelTime());
+        }
+        const uint64_t from = steps() % mixed.GetSize();
+        const uint64_t count = steps() % (mixed.GetSize() - from + 1);
+        AnalyzedLabel sharedSpan, assignedSpan;
+        for (AnalyzedLabel* label : {&sharedSpan, &assignedSpan}) {
+            label->Add(Contexts("w"), 1, LabelTime());
+            label->AddShared(second, 3, 5, LabelTime());
+        }
+        for (uint64_t i = from; i < from + count; ++i)
+            sharedSpan.AddShared(
+                mixed, i, mixed.GetFlag(i),
+                LabelTime(mixed.GetBeginTime(i), mixed.GetEndTime(i), mixed.GetDuration(i), mixed.GetAuxiliaryTime(i)));
+        assignedSpan.AssignShared(2, mixed, from, count);
+        const bool runSame = SameAsMadeOneByOne(oneByOne, run);
+        const bool spanSame = SameAsMadeOneByOne(sharedSpan, assignedSpan);
+        if (!runSame) ++runsDiffering;
+        if (!spanSame) ++spansDiffering;
+        EXPECT_TRUE(runSame);
+        EXPECT_TRUE(spanSame);
+    }
+    std::printf("shared runs differing %zu, assigned spans %zu, of %u\n", runsDiffering, spansDiffering, kSeeds);
 }
 
 }  // namespace nwsinger2
