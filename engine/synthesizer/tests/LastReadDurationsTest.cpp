@@ -35,7 +35,19 @@ DurationListChange ComparedWhole(const std::vector<double>& before, const std::v
     return {true, first, before.size() - first - last, after.size() - first - last};
 }
 
-enum class Step { kSame, kReplace, kInsert, kErase, kWhole, kEnds, kHuge, kEmpty, kOtherFrameLength, kForget };
+enum class Step {
+    kSame,
+    kReplace,
+    kInsert,
+    kErase,
+    kWhole,
+    kEnds,
+    kHuge,
+    kHugeAroundAStretch,
+    kEmpty,
+    kOtherFrameLength,
+    kForget
+};
 
 struct Case {
     const char* name;
@@ -50,6 +62,7 @@ const Case kCases[] = {
     {"EveryFrameMoved", Step::kWhole},
     {"FirstAndLastMoved", Step::kEnds},
     {"NeighboursOfTheSameSeconds", Step::kHuge},
+    {"StretchAmongNeighboursOfTheSameSeconds", Step::kHugeAroundAStretch},
     {"NoFrames", Step::kEmpty},
     {"OtherFrameLength", Step::kOtherFrameLength},
     {"HeldReadForgotten", Step::kForget},
@@ -95,6 +108,18 @@ std::vector<uint64_t> Stepped(const std::vector<uint64_t>& frames, Step step, st
             next.assign(frames.size() + random() % 3, (uint64_t{1} << 60) + (random() % 2));
             for (size_t i = 0; i < next.size(); ++i) next[i] += random() % 2;
             break;
+        case Step::kHugeAroundAStretch: {
+            // Once the frames are past 2^53, every frame moves by one, which leaves its
+            // seconds as they were, but those of a stretch move by far more.
+            constexpr uint64_t kHugeFrame = uint64_t{1} << 60;
+            if (frames.empty() || frames.front() < kHugeFrame / 2) {
+                next.assign(frames.size() + 3, kHugeFrame);
+                break;
+            }
+            for (uint64_t& frame : next) frame ^= 1;
+            for (size_t i = at; i < at + count; ++i) next[i] += uint64_t{1} << 20;
+            break;
+        }
         case Step::kEmpty: next.clear(); break;
     }
     return next;
@@ -157,3 +182,64 @@ TEST_P(LastReadDurationsSteps, EachReadHandsOutTheStretchAWholeComparisonFinds) 
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, LastReadDurationsSteps, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+namespace {
+
+enum class OneFrame { kMoved, kAdded, kTakenOut };
+
+struct OneFrameCase {
+    const char* name;
+    OneFrame edit;
+};
+
+const OneFrameCase kOneFrameCases[] = {
+    {"OneFrameMoved", OneFrame::kMoved},
+    {"OneFrameAdded", OneFrame::kAdded},
+    {"OneFrameTakenOut", OneFrame::kTakenOut},
+};
+
+// Lengths about the runs of frames compared at once, so that the edit falls on
+// every place within and at the edges of a run, from either end.
+constexpr size_t kOneFrameLengths[] = {1, 2, 63, 64, 65, 127, 128, 129, 200};
+
+}  // namespace
+
+class LastReadDurationsOneFrame : public ::testing::TestWithParam<OneFrameCase> {};
+
+// An edit of one frame anywhere in the list is handed out as the stretch a
+// whole comparison finds.
+TEST_P(LastReadDurationsOneFrame, EveryPlaceIsFound) {
+    const OneFrame edit = GetParam().edit;
+    std::mt19937 random(7);
+    for (const size_t length : kOneFrameLengths) {
+        const std::vector<uint64_t> frames = RandomFrames(random, length);
+        const size_t places = edit == OneFrame::kAdded ? length + 1 : length;
+        for (size_t at = 0; at < places; ++at) {
+            std::vector<uint64_t> next = frames;
+            switch (edit) {
+                case OneFrame::kMoved: next[at] += 1; break;
+                case OneFrame::kAdded:
+                    next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), (at == 0 ? 0 : frames[at - 1]) + 1);
+                    break;
+                case OneFrame::kTakenOut: next.erase(next.begin() + static_cast<std::ptrdiff_t>(at)); break;
+            }
+            LastReadDurations held;
+            DurationListChange change;
+            std::vector<double> out;
+            held.Read(frames.data(), frames.size(), kSecondsPerFrame, change, out);
+            held.Read(next.data(), next.size(), kSecondsPerFrame, change, out);
+            const DurationListChange expected =
+                ComparedWhole(WholeSeconds(frames, kSecondsPerFrame), WholeSeconds(next, kSecondsPerFrame));
+            const std::string where = "length " + std::to_string(length) + ", at " + std::to_string(at);
+            ASSERT_TRUE(change.known) << where;
+            EXPECT_EQ(change.first, expected.first) << where;
+            EXPECT_EQ(change.before, expected.before) << where;
+            EXPECT_EQ(change.after, expected.after) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEdit, LastReadDurationsOneFrame, ::testing::ValuesIn(kOneFrameCases),
+                         [](const ::testing::TestParamInfo<OneFrameCase>& info) {
+                             return std::string(info.param.name);
+                         });
