@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/ReplaceBetween.h"
 #include "app/songedits/SameBitRuns.h"
 #include "app/songedits/SongTrackCurves.h"
 #include "engine/api/NWParameterChange.h"
@@ -157,14 +158,7 @@ bool NWSingerEngine::LastDefaultTimingChange(DefaultTimingChange& change) {
         change.first = told.first;
         change.before = told.before;
         change.after = told.after;
-        const auto at = timingRead.begin() + static_cast<std::ptrdiff_t>(told.first);
-        if (told.after > told.before)
-            timingRead.insert(at + static_cast<std::ptrdiff_t>(told.before), told.after - told.before, 0.0);
-        else
-            timingRead.erase(at + static_cast<std::ptrdiff_t>(told.after),
-                             at + static_cast<std::ptrdiff_t>(told.before));
-        std::copy(timingReadAfter.begin(), timingReadAfter.end(),
-                  timingRead.begin() + static_cast<std::ptrdiff_t>(told.first));
+        WriteBetween(timingRead, told.first, told.first + told.before, timingReadAfter.begin(), timingReadAfter.end());
     } else {
         if (told.known && GetParameter(SongTrackCurves::kTimingKind, timingReadAfter, SongTrackCurves::kNone,
                                        SongTrackCurves::kNone, true) != 0) {
