@@ -145,9 +145,25 @@ private:
                cached_[chunk - chunkBase_][frame % kChunkFrames];
     }
 
+    // A chunk the count passes whole is taken at once when all its bits are set.
     uint64_t CountCachedLocked(uint64_t start, uint64_t count) const {
         uint64_t cached = 0;
-        while (cached < count && CachedLocked(start + cached)) ++cached;
+        while (cached < count) {
+            const uint64_t frame = start + cached;
+            const uint64_t chunk = frame / kChunkFrames;
+            if (chunk < chunkBase_ || chunk - chunkBase_ >= cached_.size()) break;
+            const ChunkBits& bits = cached_[chunk - chunkBase_];
+            const uint64_t offset = frame % kChunkFrames;
+            const uint64_t run = std::min(count - cached, kChunkFrames - offset);
+            if (run == kChunkFrames && bits.all()) {
+                cached += run;
+                continue;
+            }
+            uint64_t set = 0;
+            while (set < run && bits[offset + set]) ++set;
+            cached += set;
+            if (set < run) break;
+        }
         return cached;
     }
 
@@ -172,9 +188,27 @@ private:
         }
     }
 
+    // A chunk at a time; into frames laid end to end without a call per frame.
     void CopyLocked(uint64_t start, uint64_t count, uint64_t begin, uint64_t length, IParameters<T>& out) {
-        for (uint64_t i = 0; i < count; ++i) {
-            std::memcpy(out.GetVector(i), FrameLocked(start + i) + begin, sizeof(T) * length);
+        auto* contiguous = dynamic_cast<VectorParameterWrapper<T>*>(&out);
+        for (uint64_t i = 0; i < count;) {
+            const uint64_t frame = start + i;
+            const uint64_t run = std::min(count - i, kChunkFrames - frame % kChunkFrames);
+            const T* from = FrameLocked(frame) + begin;
+            if (contiguous != nullptr) {
+                CopyRun(from, run, length, *contiguous, i);
+            } else {
+                CopyRun(from, run, length, out, i);
+            }
+            i += run;
+        }
+    }
+
+    // Block: the type of out, so that a final one's frames are found inline.
+    template <typename Block>
+    void CopyRun(const T* from, uint64_t frames, uint64_t length, Block& out, uint64_t first) const {
+        for (uint64_t f = 0; f < frames; ++f, from += this->dimension_) {
+            std::memcpy(out.GetVector(first + f), from, sizeof(T) * length);
         }
     }
 
