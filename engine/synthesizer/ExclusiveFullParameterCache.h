@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/StreamInterfaces.h"
@@ -195,10 +197,12 @@ private:
             const uint64_t frame = start + i;
             const uint64_t run = std::min(count - i, kChunkFrames - frame % kChunkFrames);
             const T* from = FrameLocked(frame) + begin;
-            if (contiguous != nullptr) {
-                CopyRun(from, run, length, *contiguous, i);
-            } else {
+            if (contiguous == nullptr) {
                 CopyRun(from, run, length, out, i);
+            } else if (length < kFixedRunCopies.size()) {
+                (this->*kFixedRunCopies[length])(from, run, *contiguous, i);
+            } else {
+                CopyRun(from, run, length, *contiguous, i);
             }
             i += run;
         }
@@ -207,10 +211,32 @@ private:
     // Block: the type of out, so that a final one's frames are found inline.
     template <typename Block>
     void CopyRun(const T* from, uint64_t frames, uint64_t length, Block& out, uint64_t first) const {
-        for (uint64_t f = 0; f < frames; ++f, from += this->dimension_) {
-            std::memcpy(out.GetVector(first + f), from, sizeof(T) * length);
+        for (uint64_t f = 0; f < frames; ++f) {
+            std::memcpy(out.GetVector(first + f), from + f * this->dimension_, sizeof(T) * length);
         }
     }
+
+    // A run of a fixed number of columns, copied without a call per frame.
+    template <uint64_t Length>
+    void CopyRunOf(const T* from, uint64_t frames, VectorParameterWrapper<T>& out, uint64_t first) const {
+        T* to = out.GetVector(first);
+        const uint64_t toStride = out.GetDimension();
+        const uint64_t fromStride = this->dimension_;
+        for (uint64_t f = 0; f < frames; ++f) std::memcpy(to + f * toStride, from + f * fromStride, sizeof(T) * Length);
+    }
+
+    using FixedRunCopy = void (ExclusiveFullParameterCache::*)(const T*, uint64_t, VectorParameterWrapper<T>&,
+                                                               uint64_t) const;
+    template <uint64_t... Lengths>
+    static constexpr std::array<FixedRunCopy, sizeof...(Lengths)> FixedRunCopies(
+        std::integer_sequence<uint64_t, Lengths...>) {
+        return {&ExclusiveFullParameterCache::CopyRunOf<Lengths>...};
+    }
+    // Runs of up to this many columns, the usual reads of a few values per
+    // frame, are copied by a copy of their own length.
+    static constexpr uint64_t kMostFixedColumns = 16;
+    static constexpr std::array<FixedRunCopy, kMostFixedColumns + 1> kFixedRunCopies =
+        FixedRunCopies(std::make_integer_sequence<uint64_t, kMostFixedColumns + 1>());
 
     // Computes the missing frames of [start, start + count) under the
     // generation mutex; returns how many frames from start are there.

@@ -110,7 +110,9 @@ struct ReadCase {
     uint64_t reads;
 };
 
-void PrintTo(const ReadCase& test, std::ostream* os) { *os << test.what; }
+void PrintTo(const ReadCase& test, std::ostream* os) {
+    *os << test.what;
+}
 
 class ColumnReads : public ::testing::TestWithParam<ReadCase> {};
 
@@ -154,8 +156,8 @@ TEST_P(ColumnReads, GiveTheHeldRunOfFramesAsTheUpperStreamGaveThem) {
         const auto offset = static_cast<uint64_t>(coin(random));
         OutputBlock out(kind, count, test.width, offset);
 
-        const uint64_t expected = generate ? (start < test.frames ? std::min(count, test.frames - start) : 0)
-                                           : held.CountFrom(start, count);
+        const uint64_t expected =
+            generate ? (start < test.frames ? std::min(count, test.frames - start) : 0) : held.CountFrom(start, count);
         const uint64_t got = cache.GetColumns(start, count, begin, length, out.View(), generate);
         ASSERT_EQ(expected, got) << "read " << r << " at " << start << " of " << count;
         if (generate) held.Fill(start, count);
@@ -168,14 +170,14 @@ TEST_P(ColumnReads, GiveTheHeldRunOfFramesAsTheUpperStreamGaveThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ExclusiveFullParameterCache, ColumnReads,
-    ::testing::Values(ReadCase{"OneChunkNeverReleased", kChunk, 6, 0, 200},
-                      ReadCase{"ChunksAndAPartSpansDropped", 7 * kChunk + 77, 6, 6, 300},
-                      ReadCase{"NarrowFramesManyDrops", 5 * kChunk + 3, 2, 20, 300},
-                      ReadCase{"APartOfAChunk", 100, 3, 4, 100},
-                      ReadCase{"WideFramesAcrossManyChunks", 12 * kChunk, 9, 10, 200}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(ExclusiveFullParameterCache, ColumnReads,
+                         ::testing::Values(ReadCase{"OneChunkNeverReleased", kChunk, 6, 0, 200},
+                                           ReadCase{"ChunksAndAPartSpansDropped", 7 * kChunk + 77, 6, 6, 300},
+                                           ReadCase{"NarrowFramesManyDrops", 5 * kChunk + 3, 2, 20, 300},
+                                           ReadCase{"APartOfAChunk", 100, 3, 4, 100},
+                                           ReadCase{"WideFramesAcrossManyChunks", 12 * kChunk, 9, 10, 200},
+                                           ReadCase{"RunsLongerThanAnyFixedCopy", 3 * kChunk + 5, 40, 5, 200}),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.what); });
 
 struct SlicerCase {
     const char* what;
@@ -183,7 +185,9 @@ struct SlicerCase {
     uint64_t offset;  // of the read's first frame in the caller's block
 };
 
-void PrintTo(const SlicerCase& test, std::ostream* os) { *os << test.what; }
+void PrintTo(const SlicerCase& test, std::ostream* os) {
+    *os << test.what;
+}
 
 class SlicedCacheReads : public ::testing::TestWithParam<SlicerCase> {};
 
@@ -230,8 +234,6 @@ INSTANTIATE_TEST_SUITE_P(ParameterSlicer, SlicedCacheReads,
                                            SlicerCase{"Accessor", Block::Accessor, 0},
                                            SlicerCase{"AccessorPartWay", Block::Accessor, 2},
                                            SlicerCase{"OwnedRows", Block::Owned, 1}),
-                         [](const ::testing::TestParamInfo<SlicerCase>& info) {
-                             return std::string(info.param.what);
-                         });
+                         [](const ::testing::TestParamInfo<SlicerCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
