@@ -192,6 +192,9 @@ private:
 
     // A chunk at a time; into frames laid end to end without a call per frame.
     void CopyLocked(uint64_t start, uint64_t count, uint64_t begin, uint64_t length, IParameters<T>& out) {
+        // Frames of no columns may have no storage at all, and memcpy must not
+        // be given a null pointer even to copy nothing.
+        if (length == 0) return;
         auto* contiguous = dynamic_cast<VectorParameterWrapper<T>*>(&out);
         for (uint64_t i = 0; i < count;) {
             const uint64_t frame = start + i;

@@ -179,6 +179,41 @@ INSTANTIATE_TEST_SUITE_P(ExclusiveFullParameterCache, ColumnReads,
                                            ReadCase{"RunsLongerThanAnyFixedCopy", 3 * kChunk + 5, 40, 5, 200}),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.what); });
 
+struct NoColumnsCase {
+    const char* what;
+    uint64_t start;
+    uint64_t count;
+    bool generate;
+    uint64_t expected;
+};
+
+void PrintTo(const NoColumnsCase& test, std::ostream* os) {
+    *os << test.what;
+}
+
+class NoColumnReads : public ::testing::TestWithParam<NoColumnsCase> {};
+
+// A read of no columns counts its frames as any read does, into frames that
+// have no storage.
+TEST_P(NoColumnReads, CountTheFramesIntoABlockWithoutStorage) {
+    const NoColumnsCase& test = GetParam();
+    std::mt19937_64 random(77);
+    MatrixParameterReader<double> upper{RandomFrames(3 * kChunk + 9, 4, random)};
+    ExclusiveFullParameterCache<double> cache(&upper, 4, nullptr, 0);
+    GeneratedParameters<double> held(2 * kChunk, 4);
+    ASSERT_EQ(2 * kChunk, cache.Get(0, 2 * kChunk, held, true));
+    VectorParameterWrapper<double> empty(nullptr, 0);
+    EXPECT_EQ(test.expected, cache.GetColumns(test.start, test.count, 4, 0, empty, test.generate));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExclusiveFullParameterCache, NoColumnReads,
+    ::testing::Values(NoColumnsCase{"OneHeldFrame", 5, 1, false, 1},
+                      NoColumnsCase{"WholeHeldChunks", 0, 2 * kChunk, false, 2 * kChunk},
+                      NoColumnsCase{"HeldFramesThenNone", kChunk + 7, kChunk, false, kChunk - 7},
+                      NoColumnsCase{"GeneratedToTheSongsEnd", kChunk + 7, 3 * kChunk, true, 2 * kChunk + 2}),
+    [](const ::testing::TestParamInfo<NoColumnsCase>& info) { return std::string(info.param.what); });
+
 struct SlicerCase {
     const char* what;
     Block kind;
