@@ -154,7 +154,10 @@ TEST_P(ColumnReads, GiveTheHeldRunOfFramesAsTheUpperStreamGaveThem) {
         const bool generate = coin(random) == 0;
         const auto kind = static_cast<Block>(coin(random) % 3);
         const auto offset = static_cast<uint64_t>(coin(random));
-        OutputBlock out(kind, count, test.width, offset);
+        // Frames of the block narrower or wider than the cache's, as a
+        // slicer's and a wider caller's are.
+        const uint64_t blockWidth = length + static_cast<uint64_t>(coin(random));
+        OutputBlock out(kind, count, blockWidth, offset);
 
         const uint64_t expected =
             generate ? (start < test.frames ? std::min(count, test.frames - start) : 0) : held.CountFrom(start, count);
@@ -162,7 +165,7 @@ TEST_P(ColumnReads, GiveTheHeldRunOfFramesAsTheUpperStreamGaveThem) {
         ASSERT_EQ(expected, got) << "read " << r << " at " << start << " of " << count;
         if (generate) held.Fill(start, count);
         for (uint64_t f = 0; f < count; ++f) {
-            for (uint64_t c = 0; c < test.width; ++c) {
+            for (uint64_t c = 0; c < blockWidth; ++c) {
                 const double want = f < got && c < length ? source(start + f, begin + c) : kUntouched;
                 ASSERT_EQ(want, out.At(f, c)) << "read " << r << " frame " << f << " column " << c;
             }
