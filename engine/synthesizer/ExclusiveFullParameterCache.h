@@ -147,7 +147,8 @@ private:
                cached_[chunk - chunkBase_][frame % kChunkFrames];
     }
 
-    // A chunk the count passes whole is taken at once when all its bits are set.
+    // A chunk the count passes whole is tested by one look at all its bits
+    // rather than a test per frame.
     uint64_t CountCachedLocked(uint64_t start, uint64_t count) const {
         uint64_t cached = 0;
         while (cached < count) {
@@ -190,7 +191,9 @@ private:
         }
     }
 
-    // A chunk at a time; into frames laid end to end without a call per frame.
+    // A chunk's frames lie end to end, so a run of them inside one chunk is
+    // found once; frames laid end to end in out are written the same way,
+    // without a virtual call per frame.
     void CopyLocked(uint64_t start, uint64_t count, uint64_t begin, uint64_t length, IParameters<T>& out) {
         // Frames of no columns may have no storage at all, and memcpy must not
         // be given a null pointer even to copy nothing.
@@ -219,7 +222,8 @@ private:
         }
     }
 
-    // A run of a fixed number of columns, copied without a call per frame.
+    // With its length known when compiled, each frame's copy becomes a few
+    // moves rather than a call.
     template <uint64_t Length>
     void CopyRunOf(const T* from, uint64_t frames, VectorParameterWrapper<T>& out, uint64_t first) const {
         T* to = out.GetVector(first);

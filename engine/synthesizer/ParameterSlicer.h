@@ -57,8 +57,8 @@ private:
     // A read straight into out holds a cache's lock for this many frames at most.
     static constexpr uint64_t kColumnBlockFrames = 256;
 
-    // Frames laid end to end stay so for the cache, which then copies into
-    // them without a call per frame.
+    // Frames laid end to end are passed on as such, not through an accessor,
+    // so that the cache can write them without a virtual call per frame.
     uint64_t ReadColumns(uint64_t count, IParameters<T>& out) {
         auto* contiguous = dynamic_cast<VectorParameterWrapper<T>*>(&out);
         uint64_t copied = 0;
