@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/StreamInterfaces.h"
@@ -145,9 +147,26 @@ private:
                cached_[chunk - chunkBase_][frame % kChunkFrames];
     }
 
+    // A chunk the count passes whole is tested by one look at all its bits
+    // rather than a test per frame.
     uint64_t CountCachedLocked(uint64_t start, uint64_t count) const {
         uint64_t cached = 0;
-        while (cached < count && CachedLocked(start + cached)) ++cached;
+        while (cached < count) {
+            const uint64_t frame = start + cached;
+            const uint64_t chunk = frame / kChunkFrames;
+            if (chunk < chunkBase_ || chunk - chunkBase_ >= cached_.size()) break;
+            const ChunkBits& bits = cached_[chunk - chunkBase_];
+            const uint64_t offset = frame % kChunkFrames;
+            const uint64_t run = std::min(count - cached, kChunkFrames - offset);
+            if (run == kChunkFrames && bits.all()) {
+                cached += run;
+                continue;
+            }
+            uint64_t set = 0;
+            while (set < run && bits[offset + set]) ++set;
+            cached += set;
+            if (set < run) break;
+        }
         return cached;
     }
 
@@ -172,11 +191,59 @@ private:
         }
     }
 
+    // A chunk's frames lie end to end, so a run of them inside one chunk is
+    // found once; frames laid end to end in out are written the same way,
+    // without a virtual call per frame.
     void CopyLocked(uint64_t start, uint64_t count, uint64_t begin, uint64_t length, IParameters<T>& out) {
-        for (uint64_t i = 0; i < count; ++i) {
-            std::memcpy(out.GetVector(i), FrameLocked(start + i) + begin, sizeof(T) * length);
+        // Frames of no columns may have no storage at all, and memcpy must not
+        // be given a null pointer even to copy nothing.
+        if (length == 0) return;
+        auto* contiguous = dynamic_cast<VectorParameterWrapper<T>*>(&out);
+        for (uint64_t i = 0; i < count;) {
+            const uint64_t frame = start + i;
+            const uint64_t run = std::min(count - i, kChunkFrames - frame % kChunkFrames);
+            const T* from = FrameLocked(frame) + begin;
+            if (contiguous == nullptr) {
+                CopyRun(from, run, length, out, i);
+            } else if (length < kFixedRunCopies.size()) {
+                (this->*kFixedRunCopies[length])(from, run, *contiguous, i);
+            } else {
+                CopyRun(from, run, length, *contiguous, i);
+            }
+            i += run;
         }
     }
+
+    // Block: the type of out, so that a final one's frames are found inline.
+    template <typename Block>
+    void CopyRun(const T* from, uint64_t frames, uint64_t length, Block& out, uint64_t first) const {
+        for (uint64_t f = 0; f < frames; ++f) {
+            std::memcpy(out.GetVector(first + f), from + f * this->dimension_, sizeof(T) * length);
+        }
+    }
+
+    // With its length known when compiled, each frame's copy becomes a few
+    // moves rather than a call.
+    template <uint64_t Length>
+    void CopyRunOf(const T* from, uint64_t frames, VectorParameterWrapper<T>& out, uint64_t first) const {
+        T* to = out.GetVector(first);
+        const uint64_t toStride = out.GetDimension();
+        const uint64_t fromStride = this->dimension_;
+        for (uint64_t f = 0; f < frames; ++f) std::memcpy(to + f * toStride, from + f * fromStride, sizeof(T) * Length);
+    }
+
+    using FixedRunCopy = void (ExclusiveFullParameterCache::*)(const T*, uint64_t, VectorParameterWrapper<T>&,
+                                                               uint64_t) const;
+    template <uint64_t... Lengths>
+    static constexpr std::array<FixedRunCopy, sizeof...(Lengths)> FixedRunCopies(
+        std::integer_sequence<uint64_t, Lengths...>) {
+        return {&ExclusiveFullParameterCache::CopyRunOf<Lengths>...};
+    }
+    // Runs of up to this many columns, the usual reads of a few values per
+    // frame, are copied by a copy of their own length.
+    static constexpr uint64_t kMostFixedColumns = 16;
+    static constexpr std::array<FixedRunCopy, kMostFixedColumns + 1> kFixedRunCopies =
+        FixedRunCopies(std::make_integer_sequence<uint64_t, kMostFixedColumns + 1>());
 
     // Computes the missing frames of [start, start + count) under the
     // generation mutex; returns how many frames from start are there.

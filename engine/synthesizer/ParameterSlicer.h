@@ -8,6 +8,7 @@
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/ParameterAccessor.h"
 #include "engine/synthesizer/SingleInputNode.h"
+#include "engine/synthesizer/VectorParameterWrapper.h"
 
 namespace nwsinger2 {
 
@@ -56,12 +57,21 @@ private:
     // A read straight into out holds a cache's lock for this many frames at most.
     static constexpr uint64_t kColumnBlockFrames = 256;
 
+    // Frames laid end to end are passed on as such, not through an accessor,
+    // so that the cache can write them without a virtual call per frame.
     uint64_t ReadColumns(uint64_t count, IParameters<T>& out) {
+        auto* contiguous = dynamic_cast<VectorParameterWrapper<T>*>(&out);
         uint64_t copied = 0;
         while (copied < count) {
             const uint64_t asked = std::min<uint64_t>(count - copied, kColumnBlockFrames);
-            ParameterAccessor<T> rest(out, copied, 0, out.GetDimension());
-            const uint64_t read = std::min(asked, columns_->ReadColumns(asked, begin_, length_, rest));
+            uint64_t read = 0;
+            if (contiguous != nullptr) {
+                VectorParameterWrapper<T> rest(contiguous->GetVector(copied), out.GetDimension());
+                read = std::min(asked, columns_->ReadColumns(asked, begin_, length_, rest));
+            } else {
+                ParameterAccessor<T> rest(out, copied, 0, out.GetDimension());
+                read = std::min(asked, columns_->ReadColumns(asked, begin_, length_, rest));
+            }
             if (read == 0) break;
             copied += read;
         }

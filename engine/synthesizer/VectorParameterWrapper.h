@@ -8,7 +8,7 @@ namespace nwsinger2 {
 
 // A non-owning view of frames laid end to end in a caller's array.
 template <typename T>
-class VectorParameterWrapper : public IParameters<T> {
+class VectorParameterWrapper final : public IParameters<T> {
 public:
     VectorParameterWrapper(T* data, uint64_t dimension) : data_(data), dimension_(dimension) {}
 
