@@ -6,11 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/LabelTime.h"
 #include "engine/synthesizer/LabelHolder.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/timing/LabelWithModifiedTime.h"
 #include "engine/timing/TimingAligner.h"
+#include "engine/timing/TimingCoreFinder.h"
 #include "engine/timing/tests/TimingTestLabel.h"
 
 using namespace nwsinger2;
@@ -21,9 +23,9 @@ using nwsinger2::testing::TimingTestLabel;
 
 namespace {
 
-// The aligner reads the engine's own labels straight from their entries; the
-// same times behind nothing but the label interface must give the same
-// results, bit for bit.
+// The aligner and the core finder read the engine's own labels straight from
+// their entries; the same times behind nothing but the label interface must
+// give the same results, bit for bit.
 
 // Every call passed on to another label, whose type is then hidden.
 class ThroughTheTable : public ILabelWithTime {
@@ -173,4 +175,40 @@ TEST(TimingLabelWalks, AlignerOfALabelWithoutTimesMakesOneSegment) {
     std::vector<uint64_t> out;
     ASSERT_TRUE(over.aligner.DecideTiming(0, 4 * kStates, out));
     EXPECT_EQ(std::vector<uint64_t>(4 * kStates, ITimingDecider::kNotDecided), out);
+}
+
+TEST(TimingLabelWalks, CoreFinderReadsAnAnalysedLabelAsThroughItsTable) {
+    std::mt19937 random(122126);
+    std::uniform_int_distribution<int> tiedScore(0, 3);
+    for (const WalkCase& c : kWalkCases) {
+        for (uint64_t edit = 0; edit < kEditsPerCase; ++edit) {
+            const std::vector<double> begins = DrawTimes(random, c.mix, c.phonemes);
+            const std::vector<double> ends = DrawTimes(random, c.mix, c.phonemes);
+            std::vector<TimingTestLabel::Entry> entries;
+            AnalyzedLabel analysed;
+            for (uint64_t i = 0; i < c.phonemes; ++i) {
+                entries.push_back({"a", LabelTime::kNoDuration, begins[i], ends[i]});
+                FixedLengthStringList contexts;
+                contexts.Set(0, "a");
+                analysed.Add(contexts, 0, LabelTime(begins[i], ends[i], LabelTime::kNoDuration, 0.0));
+            }
+            const TimingTestLabel plain(entries);
+            // Few distinct scores, so that ties decide cores too.
+            std::vector<std::vector<double>> scores;
+            for (uint64_t i = 0; i < c.phonemes; ++i) scores.push_back({tiedScore(random) * 0.25 - 0.5, 0.0});
+            LabelHolder analysedHolder;
+            analysedHolder.SetLabel(&analysed);
+            LabelHolder plainHolder;
+            plainHolder.SetLabel(&plain);
+            MatrixParameterReader<double> analysedScores(MakeMatrix(scores), &analysedHolder);
+            MatrixParameterReader<double> plainScores(MakeMatrix(scores), &plainHolder);
+            TimingCoreFinder direct(&analysedScores);
+            TimingCoreFinder tabled(&plainScores);
+            ASSERT_TRUE(direct.Open()) << c.what;
+            ASSERT_TRUE(tabled.Open()) << c.what;
+            const auto& expected = dynamic_cast<const LabelWithModifiedTime&>(*tabled.GetLabel());
+            const auto& actual = dynamic_cast<const LabelWithModifiedTime&>(*direct.GetLabel());
+            EXPECT_TRUE(SameBits(expected.GetEndTimes(), actual.GetEndTimes())) << c.what << ", edit " << edit;
+        }
+    }
 }
