@@ -27,6 +27,14 @@ public:
     explicit TimesThroughLabel(const ILabelWithTime& label) : label_(label) {}
     double Begin(uint64_t i) const { return label_.GetBeginTime(i); }
     double End(uint64_t i) const { return label_.GetEndTime(i); }
+    // A note starts at phoneme i (i > 0) when the label gives it a begin
+    // time; a begin time of 0 counts only where the phoneme before ends there
+    // too, as the consonants of a song's first note do when the note starts
+    // at time 0.
+    bool StartsSegment(uint64_t i) const {
+        const double begin = label_.GetBeginTime(i);
+        return begin > 0 || (begin == 0 && label_.GetEndTime(i - 1) == 0);
+    }
 
 private:
     const ILabelWithTime& label_;
@@ -35,6 +43,7 @@ private:
 struct NoTimes {
     double Begin(uint64_t) const { return AlignmentSegment::kNotComputed; }
     double End(uint64_t) const { return AlignmentSegment::kNotComputed; }
+    bool StartsSegment(uint64_t) const { return false; }
 };
 
 class ChainedEndTimes {
@@ -42,32 +51,26 @@ public:
     explicit ChainedEndTimes(const std::vector<double>& endTimes) : endTimes_(endTimes.data()) {}
     double Begin(uint64_t i) const { return i == 0 ? 0.0 : endTimes_[i - 1]; }
     double End(uint64_t i) const { return endTimes_[i]; }
+    // The begin time is the end time before, so the rule comes down to that
+    // time not being below 0.
+    bool StartsSegment(uint64_t i) const { return endTimes_[i - 1] >= 0.0; }
 
 private:
     const double* endTimes_;
 };
-
-// A note starts at phoneme i when the label gives it a begin time; a begin
-// time of 0 counts only where the phoneme before ends there too, as the
-// consonants of a song's first note do when the note starts at time 0.
-template <typename Times>
-bool StartsSegment(const Times& times, uint64_t i) {
-    const double begin = times.Begin(i);
-    return begin > 0 || (begin == 0 && i > 0 && times.End(i - 1) == 0);
-}
 
 template <typename Times>
 void BuildSegments(const Times& times, uint64_t size, std::vector<AlignmentSegment>& segments) {
     // Sized once: a long song's segments would otherwise leave up to half
     // their space unused.
     uint64_t segmentCount = size == 0 ? 0 : 1;
-    for (uint64_t i = 1; i < size; ++i) segmentCount += StartsSegment(times, i) ? 1 : 0;
+    for (uint64_t i = 1; i < size; ++i) segmentCount += times.StartsSegment(i) ? 1 : 0;
     std::vector<AlignmentSegment>().swap(segments);
     segments.reserve(segmentCount);
     for (uint64_t i = 0; i < size; ++i) {
         const double begin = times.Begin(i);
         const double end = times.End(i);
-        if (i == 0 || StartsSegment(times, i)) {
+        if (i == 0 || times.StartsSegment(i)) {
             if (!segments.empty()) segments.back().endPhoneme = i;
             AlignmentSegment segment;
             segment.firstPhoneme = i;

@@ -98,7 +98,7 @@ std::vector<std::vector<double>> DrawRows(std::mt19937& random, uint64_t count, 
     return rows;
 }
 
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+bool SameEndTimeBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
@@ -208,7 +208,7 @@ TEST(TimingLabelWalks, CoreFinderReadsAnAnalysedLabelAsThroughItsTable) {
             ASSERT_TRUE(tabled.Open()) << c.what;
             const auto& expected = dynamic_cast<const LabelWithModifiedTime&>(*tabled.GetLabel());
             const auto& actual = dynamic_cast<const LabelWithModifiedTime&>(*direct.GetLabel());
-            EXPECT_TRUE(SameBits(expected.GetEndTimes(), actual.GetEndTimes())) << c.what << ", edit " << edit;
+            EXPECT_TRUE(SameEndTimeBits(expected.GetEndTimes(), actual.GetEndTimes())) << c.what << ", edit " << edit;
         }
     }
 }
