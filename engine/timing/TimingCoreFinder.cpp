@@ -53,9 +53,7 @@ void TimingCoreFinder::KeepScoresOutside(uint64_t changedFrom, uint64_t sameAtEn
 }
 
 bool TimingCoreFinder::ReadScores(uint64_t size) {
-    scores_.assign(size, 0.0);
-    const KeptEntryRange::Span span = kept_.Take(size, lastScores_.size());
-    KeptEntryRange::CopyKept(lastScores_, span, 1, scores_);
+    const KeptEntryRange::Span span = kept_.TakeInto(lastScores_, lastScores_.size(), size, 1, 0.0, scores_);
     if (span.from == span.to) return true;
     if (span.from > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
     if (span.from > 0 &&
