@@ -170,7 +170,7 @@ double TimingAligner::ApplyDifference(uint64_t phoneme, double time) {
     return std::max(0.0, time + row[0]);
 }
 
-double TimingAligner::BoundaryAfter(uint64_t k) {
+inline double TimingAligner::BoundaryAfter(uint64_t k) {
     const AlignmentSegment& segment = segments_[k];
     const AlignmentSegment& next = segments_[k + 1];
     // A note at time 0 leaves the phonemes before it no room to move into:
@@ -189,7 +189,7 @@ double TimingAligner::BoundaryAfter(uint64_t k) {
     return moved;
 }
 
-void TimingAligner::RealignSegment(uint64_t k) {
+inline void TimingAligner::RealignSegment(uint64_t k) {
     AlignmentSegment& segment = segments_[k];
     if (!IsComputed(segment.realignedBegin)) {
         segment.realignedBegin = k == 0 ? segment.beginTime : BoundaryAfter(k - 1);
