@@ -55,8 +55,11 @@ public:
     Span TakeInto(std::vector<T>& last, uint64_t lastEntries, uint64_t size, uint64_t width, const T& fill,
                   std::vector<T>& values) {
         const Span span = Take(size, lastEntries);
+        // Emptied either way: an open that throws after this take must leave
+        // nothing for the next take to keep.
         if (span.from == 0 && span.to == size) {
             values.assign(size * width, fill);
+            last.clear();
             return span;
         }
         values.swap(last);

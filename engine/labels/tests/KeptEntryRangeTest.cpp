@@ -84,8 +84,8 @@ TEST(KeptEntryRange, TakenIntoTheOldValuesAsIntoFreshOnes) {
                 EXPECT_EQ(expectedSpan.from, span.from) << e.what << ", width " << width << ", from " << oldSize;
                 EXPECT_EQ(expectedSpan.to, span.to) << e.what << ", width " << width << ", from " << oldSize;
                 EXPECT_EQ(expected, actual) << e.what << ", width " << width << ", from " << oldSize;
-                if (span.from != 0 || span.to != size)
-                    EXPECT_TRUE(lastCopy.empty()) << e.what << ": last is left empty";
+                EXPECT_TRUE(lastCopy.empty())
+                    << e.what << ", width " << width << ", from " << oldSize << ": last is left empty";
                 // Taken once: the next take, untold, keeps nothing.
                 std::vector<int> again;
                 const KeptEntryRange::Span next = inPlace.TakeInto(actual, size, size, width, fill, again);

@@ -153,3 +153,74 @@ TEST(TimingCoreFinderKeptScores, EveryEditPublishesWhatAFreshFinderDoes) {
         }
     }
 }
+
+// A read that throws leaves the finder with no label's scores: the next edit,
+// compared with the label whose read failed, must not take the scores of the
+// label read before that one, whether the failed read was of every entry or
+// of some.
+TEST(TimingCoreFinderKeptScores, AReadThatThrowsLeavesNoScoresToTake) {
+    struct Case {
+        const char* what;
+        // Entries of the first label renamed in the one whose read fails.
+        uint64_t renamedFrom;
+        uint64_t renamedTo;
+        bool closedAfterTheFailure;
+    };
+    const Case cases[] = {
+        {"every entry read, then closed", 0, 12, true},
+        {"every entry read, opened again", 0, 12, false},
+        {"one entry read, then closed", 1, 2, true},
+        {"one entry read, opened again", 1, 2, false},
+    };
+    // Every name changes to another of the same sign of score.
+    const auto renamed = [](const std::string& name) -> std::string {
+        return name == "k" ? "t" : (name == "aaaa" ? "o" : "n");
+    };
+    // Notes of three phonemes; "aaaa" scores above 0 and so is its note's
+    // core, the others below.
+    Entries first;
+    for (int i = 0; i < 12; ++i) {
+        const double at = 10.0 * (i + 1);
+        first.push_back(
+            {i % 3 == 0 ? "k" : (i % 3 == 1 ? "aaaa" : "o"), -1e10, i % 3 == 0 ? at : -1.0, i % 3 == 2 ? at : -1.0});
+    }
+    ASSERT_GT(ScoreOfName("aaaa"), 0.0);
+    for (const char* name : {"k", "t", "o", "n"}) ASSERT_LT(ScoreOfName(name), 0.0) << name;
+    for (const Case& c : cases) {
+        Entries failed = first;
+        for (uint64_t i = c.renamedFrom; i < c.renamedTo; ++i) failed[i].name = renamed(failed[i].name);
+        Entries next = failed;
+        next[6].name = "t";
+
+        auto label = std::make_unique<TimingTestLabel>(first);
+        LabelHolder holder;
+        holder.SetLabel(label.get());
+        MatrixParameterReader<double> scores(ScoresOf(first), &holder);
+        TimingCoreFinder kept(&scores);
+        ASSERT_TRUE(kept.Open()) << c.what;
+        kept.Close();
+
+        auto failedLabel = std::make_unique<TimingTestLabel>(failed);
+        const LabelComparison toFailed = CompareLabels(*failedLabel, *label);
+        kept.KeepScoresOutside(toFailed.firstOtherContexts, toFailed.sameContextsAtEnd, label->GetSize());
+        holder.SetLabel(failedLabel.get());
+        // Rows of another width than the finder reads: the source throws.
+        scores.GetFrames() = Matrix<double>(failed.size(), 3);
+        EXPECT_ANY_THROW(kept.Open()) << c.what;
+        if (c.closedAfterTheFailure) kept.Close();
+
+        auto nextLabel = std::make_unique<TimingTestLabel>(next);
+        const LabelComparison toNext = CompareLabels(*nextLabel, *failedLabel);
+        kept.KeepScoresOutside(toNext.firstOtherContexts, toNext.sameContextsAtEnd, failedLabel->GetSize());
+        holder.SetLabel(nextLabel.get());
+        scores.GetFrames() = ScoresOf(next);
+        ASSERT_TRUE(kept.Open()) << c.what;
+
+        LabelHolder freshHolder;
+        freshHolder.SetLabel(nextLabel.get());
+        MatrixParameterReader<double> freshScores(ScoresOf(next), &freshHolder);
+        TimingCoreFinder fresh(&freshScores);
+        ASSERT_TRUE(fresh.Open()) << c.what;
+        EXPECT_TRUE(SameEndTimes(fresh.GetLabel(), kept.GetLabel())) << c.what;
+    }
+}
