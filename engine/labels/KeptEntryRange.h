@@ -79,16 +79,6 @@ public:
         return span;
     }
 
-    // Into values, width of them per entry of the new label, the kept ones
-    // from last, the old label's.
-    template <typename T>
-    static void CopyKept(const std::vector<T>& last, Span span, uint64_t width, std::vector<T>& values) {
-        const auto head = static_cast<std::ptrdiff_t>(span.from * width);
-        const auto tail = static_cast<std::ptrdiff_t>(values.size() - span.to * width);
-        std::copy(last.begin(), last.begin() + head, values.begin());
-        std::copy(last.end() - tail, last.end(), values.end() - tail);
-    }
-
 private:
     uint64_t changedFrom_ = 0;
     uint64_t sameAtEnd_ = 0;

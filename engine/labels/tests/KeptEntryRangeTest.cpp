@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -43,10 +45,20 @@ const EntryEdit kEntryEdits[] = {
     {"to an empty label", -1000, 0.0, 0.0, 1, false},
 };
 
+// The straightforward take: into values, already filled, width of them per
+// entry of the new label, the kept ones copied from last, the old label's.
+template <typename T>
+void CopyKept(const std::vector<T>& last, KeptEntryRange::Span span, uint64_t width, std::vector<T>& values) {
+    const auto head = static_cast<std::ptrdiff_t>(span.from * width);
+    const auto tail = static_cast<std::ptrdiff_t>(values.size() - span.to * width);
+    std::copy(last.begin(), last.begin() + head, values.begin());
+    std::copy(last.end() - tail, last.end(), values.end() - tail);
+}
+
 }  // namespace
 
 // Values taken in place must be those of a fresh vector filled and given the
-// kept values by CopyKept.
+// kept values by a copy.
 TEST(KeptEntryRange, TakenIntoTheOldValuesAsIntoFreshOnes) {
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> value(0, 1000);
@@ -76,7 +88,7 @@ TEST(KeptEntryRange, TakenIntoTheOldValuesAsIntoFreshOnes) {
                 const int fill = -1;
                 std::vector<int> expected(size * width, fill);
                 const KeptEntryRange::Span expectedSpan = fresh.Take(size, oldSize);
-                KeptEntryRange::CopyKept(last, expectedSpan, width, expected);
+                CopyKept(last, expectedSpan, width, expected);
 
                 std::vector<int> lastCopy = last;
                 std::vector<int> actual = {7, 7, 7};
