@@ -8,6 +8,7 @@
 
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/LabelTime.h"
+#include "engine/labels/tests/ForwardedLabel.h"
 #include "engine/synthesizer/LabelHolder.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/timing/LabelWithModifiedTime.h"
@@ -16,6 +17,7 @@
 #include "engine/timing/tests/TimingTestLabel.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::ForwardedLabel;
 using nwsinger2::testing::MakeMatrix;
 using nwsinger2::testing::MatrixParameterReader;
 using nwsinger2::testing::PlainLabel;
@@ -26,22 +28,6 @@ namespace {
 // The aligner and the core finder read the engine's own labels straight from
 // their entries; the same times behind nothing but the label interface must
 // give the same results, bit for bit.
-
-// Every call passed on to another label, whose type is then hidden.
-class ThroughTheTable : public ILabelWithTime {
-public:
-    explicit ThroughTheTable(const ILabelWithTime& label) : label_(label) {}
-    uint64_t GetSize() const override { return label_.GetSize(); }
-    const FixedLengthStringList& GetContexts(uint64_t index) const override { return label_.GetContexts(index); }
-    int32_t GetFlag(uint64_t index) const override { return label_.GetFlag(index); }
-    double GetDuration(uint64_t index) const override { return label_.GetDuration(index); }
-    double GetAuxiliaryTime(uint64_t index) const override { return label_.GetAuxiliaryTime(index); }
-    double GetBeginTime(uint64_t index) const override { return label_.GetBeginTime(index); }
-    double GetEndTime(uint64_t index) const override { return label_.GetEndTime(index); }
-
-private:
-    const ILabelWithTime& label_;
-};
 
 // How a case's random times are drawn: the chance of a note time (else the
 // time is unset), and among note times the chances of 0, of -0.0, of a NaN
@@ -134,7 +120,7 @@ TEST(TimingLabelWalks, AlignerReadsACoreFindersLabelAsThroughItsTable) {
         for (const Settings& s : settings) {
             TimingTestLabel names = PlainLabel(c.phonemes);
             LabelWithModifiedTime chained(names);
-            const ThroughTheTable hidden(chained);
+            const ForwardedLabel hidden(chained);
             const auto differences = DrawRows(random, c.phonemes, 8.0);
             AlignerOver direct(chained, differences, s.realigned, s.minimumFrames, s.maxRate);
             AlignerOver tabled(hidden, differences, s.realigned, s.minimumFrames, s.maxRate);
