@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/graph/tests/WiredGraphFixture.h"
+#include "engine/labels/tests/ForwardedLabel.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/synthesizer/tests/TestErrors.h"
@@ -32,22 +33,6 @@ protected:
 
     MatrixParameterReader<double> output_{Ramp(600, 1)};
     SpyReleaser release_{log_, "release"};
-};
-
-// The same entries seen through a label of another kind.
-class ForwardedLabel : public ILabelWithTime {
-public:
-    explicit ForwardedLabel(const AnalyzedLabel& label) : label_(label) {}
-    uint64_t GetSize() const override { return label_.GetSize(); }
-    const FixedLengthStringList& GetContexts(uint64_t index) const override { return label_.GetContexts(index); }
-    int32_t GetFlag(uint64_t index) const override { return label_.GetFlag(index); }
-    double GetDuration(uint64_t index) const override { return label_.GetDuration(index); }
-    double GetAuxiliaryTime(uint64_t index) const override { return label_.GetAuxiliaryTime(index); }
-    double GetBeginTime(uint64_t index) const override { return label_.GetBeginTime(index); }
-    double GetEndTime(uint64_t index) const override { return label_.GetEndTime(index); }
-
-private:
-    const AnalyzedLabel& label_;
 };
 
 }  // namespace

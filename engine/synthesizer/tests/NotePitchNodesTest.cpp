@@ -327,3 +327,52 @@ TEST(ParameterChangerAccordingToStyle, FollowsTheSongsStyleMixFrameByFrame) {
     for (uint64_t f = 0; f < 4; ++f) EXPECT_NEAR(block.GetVector(f)[0], expected[f], 1e-12) << f;
     EXPECT_EQ(ErrorOf([&] { changer.Read(1, block); }), "Cannot get interpolation ratio.");
 }
+
+// An open that throws on a note name leaves no label's values: the next edit,
+// compared with the label that threw, must not take the values of the label
+// read before that one, whether the failed open was to read every entry or some.
+TEST(LabelLogF0Generator, AnOpenThatThrowsLeavesNoValuesToTake) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> throwing;
+        // Told before the throwing open: the entries after the next are
+        // those of the first label.
+        bool told;
+        uint64_t changedAt;
+        bool closedAfterTheFailure;
+    };
+    const std::vector<std::string> first = {"A4", "A4", "A4", "A4"};
+    const Case cases[] = {
+        {"every entry read, then closed", {"Ax", "C4", "C4", "C4"}, false, 0, true},
+        {"every entry read, opened again", {"Ax", "C4", "C4", "C4"}, false, 0, false},
+        {"two entries read, then closed", {"C4", "Ax", "A4", "A4"}, true, 1, true},
+        {"two entries read, opened again", {"C4", "Ax", "A4", "A4"}, true, 1, false},
+    };
+    const std::vector<uint32_t> lengths = {2, 2, 2, 2};
+    for (const Case& c : cases) {
+        // The next label mends the name that threw; the entries before and
+        // after it are those of the label that threw.
+        std::vector<std::string> next = c.throwing;
+        next[c.changedAt] = "C4";
+        NoteRig rig(first, lengths);
+        LabelLogF0Generator kept(&rig.source, &rig.timing, FirstContext());
+        ASSERT_TRUE(kept.Open()) << c.what;
+        kept.Close();
+
+        const ContextLabel throwing = ContextLabel::OfNames(c.throwing);
+        if (c.told) kept.KeepLabelReadsOutside(0, first.size() - c.changedAt - 1, first.size());
+        rig.holder.SetLabel(&throwing);
+        EXPECT_THROW(kept.Open(), std::invalid_argument) << c.what;
+        if (c.closedAfterTheFailure) kept.Close();
+
+        const ContextLabel nextLabel = ContextLabel::OfNames(next);
+        kept.KeepLabelReadsOutside(c.changedAt, next.size() - c.changedAt - 1, c.throwing.size());
+        rig.holder.SetLabel(&nextLabel);
+        ASSERT_TRUE(kept.Open()) << c.what;
+
+        NoteRig freshRig(next, lengths);
+        LabelLogF0Generator fresh(&freshRig.source, &freshRig.timing, FirstContext());
+        ASSERT_TRUE(fresh.Open()) << c.what;
+        EXPECT_EQ(ReadNoteColumn(fresh, 3, 2), ReadNoteColumn(kept, 3, 2)) << c.what;
+    }
+}
