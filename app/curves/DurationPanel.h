@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/editorbase/BasePanel.h"
+#include "app/look/RepeatedRowPaint.h"
 
 namespace cantelo {
 
@@ -83,6 +84,8 @@ private:
     IDurationParameter& durationParameter;
     std::vector<double> analysed;
     std::vector<double> current;
+    // The row of unmoved lines painted for the first band of a layer painted in bands.
+    KeptRepeatedRow keptStateRow;
     mutable std::vector<int> analysedTicks;
     mutable std::vector<int> currentTicks;
     int hoverIndex = -1;

@@ -51,10 +51,12 @@ void DurationPanel::paint(juce::Graphics& g) {
     const auto height = static_cast<float>(getHeight());
     // Zoomed out, thousands of unmoved lines reach through the whole height: where nothing
     // lies beneath yet, one screen row of them is painted and copied into the others.
-    const bool painted = !AnyMovedLineInView() &&
-                         PaintRepeatedRow(g, getLocalBounds(), [this](juce::Graphics& row, float top, float rowHeight) {
-                             PaintStateLines(row, top, rowHeight);
-                         });
+    const bool painted = !AnyMovedLineInView() && PaintRepeatedRow(
+                                                      g, getLocalBounds(),
+                                                      [this](juce::Graphics& row, float top, float rowHeight) {
+                                                          PaintStateLines(row, top, rowHeight);
+                                                      },
+                                                      &keptStateRow);
     if (!painted) PaintStateLines(g, 0.0f, height);
     const int count = static_cast<int>(current.size());
 
