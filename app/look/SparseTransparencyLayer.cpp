@@ -111,7 +111,8 @@ void SparseTransparencyLayer::PlanRowsWritten() {
 
 void SparseTransparencyLayer::PrepareForSize(int width, int height) {
     if (band == nullptr || band->width != width || band->height != height) {
-        band = new RowBandPixelData(width, height, bandRows);
+        const bool inOneBand = static_cast<long long>(width) * height <= mostPixelsInOneBand;
+        band = new RowBandPixelData(width, height, inOneBand ? height : bandRows);
         layer = juce::Image(juce::ImagePixelData::Ptr(band));
     }
 }

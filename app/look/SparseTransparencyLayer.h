@@ -31,8 +31,13 @@ public:
     // pixels and the target rows beneath them to stay in the processor's cache between
     // the two.
     static constexpr int kBandRows = 256;
+    // A layer of no more pixels than this stays in the cache whole, with the target beneath
+    // it: it is painted in one band, its children painted once.
+    static constexpr int kMostPixelsInOneBand = 2 * 1024 * 1024;
 
-    explicit SparseTransparencyLayer(int bandRows = kBandRows) : bandRows(bandRows) {}
+    SparseTransparencyLayer() = default;
+    // Bands of the height for a layer of any size.
+    explicit SparseTransparencyLayer(int bandRows) : bandRows(bandRows), mostPixelsInOneBand(0) {}
 
     // Returns false, having painted nothing, where it cannot do so exactly (a context
     // other than the software renderer, a component effect, an alpha of 0 or 1, a
@@ -51,7 +56,8 @@ private:
                        juce::Point<int> layerOrigin, const juce::Rectangle<int>& area);
     void PlanRowsWritten();
 
-    const int bandRows;
+    const int bandRows = kBandRows;
+    const int mostPixelsInOneBand = kMostPixelsInOneBand;
     // The layer's image, holding one band of its rows at a time; left wholly transparent.
     juce::Image layer;
     RowBandPixelData* band = nullptr;

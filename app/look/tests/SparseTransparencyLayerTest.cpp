@@ -5,6 +5,7 @@
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -400,6 +401,48 @@ TEST(SparseTransparencyLayer, EachPaintHasItsOwnBandedPass) {
     }
     EXPECT_NE(firsts[0], firsts[1]);
     EXPECT_EQ(BandedPaintPass::Current(), 0u);
+}
+
+// A layer small enough to stay in the cache whole is painted in one band, a larger one in
+// bands of the default height; a layer given a band height is cut into such bands whatever
+// its size.
+TEST(SparseTransparencyLayer, OnlyALayerTooLargeForTheCacheIsPaintedInBands) {
+    struct Counter : Component {
+        void paint(Graphics& g) override {
+            ++paints;
+            g.setColour(Colours::red);
+            g.fillRect(getLocalBounds().reduced(2));
+        }
+        int paints = 0;
+    };
+    struct SizeCase {
+        const char* what;
+        int width, height;
+        int bandRows;  // 0: the default
+        int paints;
+    };
+    const int rows = SparseTransparencyLayer::kBandRows;
+    const int widest = SparseTransparencyLayer::kMostPixelsInOneBand / (4 * rows);
+    const SizeCase cases[] = {
+        {"at the most pixels of one band", widest, 4 * rows, 0, 1},
+        {"a row more", widest, 4 * rows + 1, 0, 5},
+        {"small, given bands", 40, 40, 8, 5},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Component layer;
+        Counter child;
+        layer.setBounds(0, 0, c.width, c.height);
+        layer.setAlpha(0.5f);
+        layer.addAndMakeVisible(child);
+        child.setBounds(layer.getLocalBounds());
+        auto sparse = c.bandRows == 0 ? std::make_unique<SparseTransparencyLayer>()
+                                      : std::make_unique<SparseTransparencyLayer>(c.bandRows);
+        Image image(Image::ARGB, c.width, c.height, true, SoftwareImageType());
+        Graphics g(image);
+        ASSERT_TRUE(sparse->Paint(g, layer));
+        EXPECT_EQ(child.paints, c.paints);
+    }
 }
 
 }  // namespace cantelo
