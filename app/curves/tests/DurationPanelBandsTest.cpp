@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/curves/tests/TimingPanelFixture.h"
+#include "app/look/ForwardingContext.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
 
@@ -23,11 +24,14 @@ struct BandsCase {
 };
 
 // What lies beneath, and the half-transparent layer holding the panel, through our banded
-// layer or JUCE's own.
+// layer, or through JUCE's own layer and JUCE's own paths alone (no fill or row copy that
+// writes the renderer's pixels straight).
 Image PaintLayer(Component& layer, SparseTransparencyLayer* sparse, const BandsCase& c) {
     Image image(c.format, (layer.getRight() + 5) * c.scale, (layer.getBottom() + 5) * c.scale, true,
                 SoftwareImageType());
-    Graphics g(image);
+    LowLevelGraphicsSoftwareRenderer renderer(image);
+    ForwardingContext juceOnly(renderer);
+    Graphics g(sparse == nullptr ? static_cast<LowLevelGraphicsContext&>(juceOnly) : renderer);
     g.addTransform(AffineTransform::scale(static_cast<float>(c.scale)));
     g.reduceClipRegion(c.clip);
     g.setGradientFill(ColourGradient(Colour(0xff203048), 0.0f, 0.0f, Colour(0xff605020), 0.0f, 220.0f, false));
