@@ -7,7 +7,7 @@
 #include "app/curves/CurveMarks.h"
 #include "app/curves/CurveTrace.h"
 #include "app/look/BandedPaintPass.h"
-#include "app/look/GradientAreaFill.h"
+#include "app/look/ForwardingContext.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
 
@@ -65,7 +65,8 @@ ColourGradient GradientOf(Colour colour, float height) {
     return gradient;
 }
 
-// A panel drawing the curves straight, or through marks worked out once a banded paint.
+// A panel drawing the curves straight through JUCE's own calls, or through marks worked
+// out once a banded paint.
 class CurvesPanel : public Component {
 public:
     void paint(Graphics& g) override {
@@ -73,10 +74,11 @@ public:
         if (straight) {
             for (const auto& curve : shapes->curves) {
                 g.setColour(curve.colour);
-                strokes.Stroke(g, curve.line, PathStrokeType(curve.thickness));
-                FillPathWithGradient(g, curve.area, GradientOf(curve.colour, height));
+                g.strokePath(curve.line, PathStrokeType(curve.thickness));
+                g.setGradientFill(GradientOf(curve.colour, height));
+                g.fillPath(curve.area);
                 g.setColour(curve.colour.contrasting());
-                FillCurveColumns(g, curve.columns);
+                g.fillRectList(curve.columns);
             }
             return;
         }
@@ -110,11 +112,15 @@ struct MarksCase {
     int bandRows;
 };
 
-// What lies beneath, and a half-transparent layer holding the panel.
+// What lies beneath, and a half-transparent layer holding the panel, through our banded
+// layer, or through JUCE's own layer and JUCE's own paths alone (no fill that writes the
+// renderer's pixels straight).
 Image PaintLayer(Component& layer, SparseTransparencyLayer* sparse, const MarksCase& c) {
     Image image(c.format, (layer.getRight() + 5) * c.scale, (layer.getBottom() + 5) * c.scale, true,
                 SoftwareImageType());
-    Graphics g(image);
+    LowLevelGraphicsSoftwareRenderer renderer(image);
+    ForwardingContext juceOnly(renderer);
+    Graphics g(sparse == nullptr ? static_cast<LowLevelGraphicsContext&>(juceOnly) : renderer);
     g.addTransform(AffineTransform::scale(static_cast<float>(c.scale)));
     g.reduceClipRegion(c.clip);
     g.setGradientFill(ColourGradient(Colour(0xff203048), 0.0f, 0.0f, Colour(0xff605020), 0.0f, 200.0f, false));

@@ -5,6 +5,7 @@
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -211,11 +212,12 @@ struct RandomStack : Component {
     RandomBoxesAndCurve boxes;
 };
 
-Image PaintRandomStack(RandomStack& stack, SparseTransparencyLayer* sparse, Image::PixelFormat format, int scale,
+Image PaintRandomStack(RandomStack& stack, SparseTransparencyLayer* sparse, Image::PixelFormat format, float scale,
                        Rectangle<int> clip) {
-    Image image(format, stack.getWidth() * scale, stack.getHeight() * scale, true, SoftwareImageType());
+    Image image(format, static_cast<int>(std::ceil(static_cast<float>(stack.getWidth()) * scale)),
+                static_cast<int>(std::ceil(static_cast<float>(stack.getHeight()) * scale)), true, SoftwareImageType());
     Graphics g(image);
-    g.addTransform(AffineTransform::scale(static_cast<float>(scale)));
+    g.addTransform(AffineTransform::scale(scale));
     g.reduceClipRegion(clip);
     stack.paint(g);
     Graphics::ScopedSaveState state(g);
@@ -326,7 +328,7 @@ namespace {
 struct BandCase {
     const char* what;
     Image::PixelFormat format;
-    int scale;
+    float scale;
     Rectangle<int> clip;
     int bandRows;
     bool keepsRow;
@@ -334,9 +336,9 @@ struct BandCase {
 
 }  // namespace
 
-// Bands of any height, children straddling their edges (a band of one row, bands cutting
-// through boxes, curves and the repeated lines), give JUCE's own pixels frame after frame;
-// a row kept from band to band is painted once a paint.
+// Bands of any height at whole and fractional scales, children straddling their edges (a
+// band of one row, bands cutting through boxes, curves and the repeated lines), give JUCE's
+// own pixels frame after frame; a row kept from band to band is painted once a paint.
 TEST(SparseTransparencyLayer, ChildrenStraddlingBandEdgesShowJucesOwnPixels) {
     const BandCase cases[] = {
         {"ARGB at 2x, bands of 1 row", Image::ARGB, 2, {0, 0, 330, 190}, 1, true},
@@ -349,6 +351,10 @@ TEST(SparseTransparencyLayer, ChildrenStraddlingBandEdgesShowJucesOwnPixels) {
         {"RGB at 2x, bands of 7 rows, the row painted each band", Image::RGB, 2, {0, 0, 330, 190}, 7, false},
         {"RGB at 2x, bands of 7 rows, a clip", Image::RGB, 2, {0, 33, 330, 64}, 7, true},
         {"ARGB at 2x, one band", Image::ARGB, 2, {0, 0, 330, 190}, 1000, true},
+        {"ARGB at 1.5x, bands of 1 row", Image::ARGB, 1.5f, {0, 0, 330, 190}, 1, true},
+        {"ARGB at 1.5x, bands of 17 rows", Image::ARGB, 1.5f, {0, 0, 330, 190}, 17, true},
+        {"RGB at 1.25x, bands of 9 rows, a clip", Image::RGB, 1.25f, {13, 27, 250, 111}, 9, true},
+        {"ARGB at 1.75x, bands of 64 rows", Image::ARGB, 1.75f, {0, 0, 330, 190}, 64, true},
     };
     std::mt19937 random(98);
     for (const BandCase& c : cases)
@@ -364,8 +370,12 @@ TEST(SparseTransparencyLayer, ChildrenStraddlingBandEdgesShowJucesOwnPixels) {
                 const int paints = stack.lines.paints, rowsPainted = stack.lines.rowsPainted;
                 const Image juces = PaintRandomStack(stack, nullptr, c.format, c.scale, c.clip);
                 EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
-                if (c.keepsRow && paints > 0) EXPECT_LE(rowsPainted, 1);
-                if (!c.keepsRow) EXPECT_EQ(rowsPainted, paints);
+                if (c.keepsRow && paints > 0) {
+                    EXPECT_LE(rowsPainted, 1);
+                }
+                if (!c.keepsRow) {
+                    EXPECT_EQ(rowsPainted, paints);
+                }
                 stack.Move(random);
             }
         }
