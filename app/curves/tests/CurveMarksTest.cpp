@@ -6,8 +6,8 @@
 
 #include "app/curves/CurveMarks.h"
 #include "app/curves/CurveTrace.h"
+#include "app/curves/tests/HalfTransparentLayerPaint.h"
 #include "app/look/BandedPaintPass.h"
-#include "app/look/ForwardingContext.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
 
@@ -112,25 +112,6 @@ struct MarksCase {
     int bandRows;
 };
 
-// What lies beneath, and a half-transparent layer holding the panel, through our banded
-// layer, or through JUCE's own layer and JUCE's own paths alone (no fill that writes the
-// renderer's pixels straight).
-Image PaintLayer(Component& layer, SparseTransparencyLayer* sparse, const MarksCase& c) {
-    Image image(c.format, (layer.getRight() + 5) * c.scale, (layer.getBottom() + 5) * c.scale, true,
-                SoftwareImageType());
-    LowLevelGraphicsSoftwareRenderer renderer(image);
-    ForwardingContext juceOnly(renderer);
-    Graphics g(sparse == nullptr ? static_cast<LowLevelGraphicsContext&>(juceOnly) : renderer);
-    g.addTransform(AffineTransform::scale(static_cast<float>(c.scale)));
-    g.reduceClipRegion(c.clip);
-    g.setGradientFill(ColourGradient(Colour(0xff203048), 0.0f, 0.0f, Colour(0xff605020), 0.0f, 200.0f, false));
-    g.fillAll();
-    if (!g.reduceClipRegion(layer.getBounds())) return image;
-    g.setOrigin(layer.getPosition());
-    if (sparse == nullptr || !sparse->Paint(g, layer)) layer.paintEntireComponent(g, false);
-    return image;
-}
-
 }  // namespace
 
 // Curves worked out into marks for one band of a layer painted in bands and drawn again
@@ -162,10 +143,10 @@ TEST(CurveMarks, KeptForTheBandsOfAPaintTheyGiveThePixelsOfDrawingStraight) {
                 panel.shapes = &shapes;
                 panel.straight = false;
                 panel.traces = panel.draws = 0;
-                const Image ours = PaintLayer(layer, &sparse, c);
+                const Image ours = PaintHalfTransparentLayer(layer, &sparse, c.format, c.scale, c.clip);
                 EXPECT_EQ(panel.traces, panel.draws > 0 ? 1 : 0);
                 panel.straight = true;
-                const Image juces = PaintLayer(layer, nullptr, c);
+                const Image juces = PaintHalfTransparentLayer(layer, nullptr, c.format, c.scale, c.clip);
                 EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
             }
         }

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/curves/tests/HalfTransparentLayerPaint.h"
 #include "app/curves/tests/TimingPanelFixture.h"
-#include "app/look/ForwardingContext.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
 
@@ -22,25 +22,6 @@ struct BandsCase {
     int bandRows;
     bool stateLines;
 };
-
-// What lies beneath, and the half-transparent layer holding the panel, through our banded
-// layer, or through JUCE's own layer and JUCE's own paths alone (no fill or row copy that
-// writes the renderer's pixels straight).
-Image PaintLayer(Component& layer, SparseTransparencyLayer* sparse, const BandsCase& c) {
-    Image image(c.format, (layer.getRight() + 5) * c.scale, (layer.getBottom() + 5) * c.scale, true,
-                SoftwareImageType());
-    LowLevelGraphicsSoftwareRenderer renderer(image);
-    ForwardingContext juceOnly(renderer);
-    Graphics g(sparse == nullptr ? static_cast<LowLevelGraphicsContext&>(juceOnly) : renderer);
-    g.addTransform(AffineTransform::scale(static_cast<float>(c.scale)));
-    g.reduceClipRegion(c.clip);
-    g.setGradientFill(ColourGradient(Colour(0xff203048), 0.0f, 0.0f, Colour(0xff605020), 0.0f, 220.0f, false));
-    g.fillAll();
-    if (!g.reduceClipRegion(layer.getBounds())) return image;
-    g.setOrigin(layer.getPosition());
-    if (sparse == nullptr || !sparse->Paint(g, layer)) layer.paintEntireComponent(g, false);
-    return image;
-}
 
 // The frames painted: the view and the boundaries each shows.
 struct Frame {
@@ -93,10 +74,10 @@ TEST(DurationPanelBands, PaintedBandAfterBandTheTimingPanelShowsJucesOwnPixels) 
             w.main.visibleStartClock = frame.startClock;
             w.main.visibleEndClock = frame.startClock + 4000;
             w.timing.labelReads = 0;
-            const Image ours = PaintLayer(layer, &sparse, c);
+            const Image ours = PaintHalfTransparentLayer(layer, &sparse, c.format, c.scale, c.clip);
             const int bandsOverLabels = (48 * c.scale + 2) / c.bandRows + 2;
             EXPECT_LE(w.timing.labelReads, bandsOverLabels);
-            const Image juces = PaintLayer(layer, nullptr, c);
+            const Image juces = PaintHalfTransparentLayer(layer, nullptr, c.format, c.scale, c.clip);
             EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
         }
     }
