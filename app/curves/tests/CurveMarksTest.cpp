@@ -107,7 +107,7 @@ public:
 struct MarksCase {
     const char* what;
     Image::PixelFormat format;
-    int scale;
+    float scale;
     Rectangle<int> clip;
     int bandRows;
 };
@@ -116,7 +116,8 @@ struct MarksCase {
 
 // Curves worked out into marks for one band of a layer painted in bands and drawn again
 // for the others give JUCE's own pixels of drawing them straight through JUCE's own layer,
-// bands cutting through every curve; they are worked out once a paint, and anew the next.
+// at whole and fractional scales, bands cutting through every curve; they are worked out
+// once a paint, and anew the next.
 TEST(CurveMarks, KeptForTheBandsOfAPaintTheyGiveThePixelsOfDrawingStraight) {
     const MarksCase cases[] = {
         {"ARGB at 2x, bands of 1 row", Image::ARGB, 2, {0, 0, 400, 200}, 1},
@@ -125,6 +126,8 @@ TEST(CurveMarks, KeptForTheBandsOfAPaintTheyGiveThePixelsOfDrawingStraight) {
         {"ARGB at 1x, bands of 50 rows, a clip", Image::ARGB, 1, {33, 21, 250, 101}, 50},
         {"RGB at 2x, bands of 64 rows, a clip", Image::RGB, 2, {0, 47, 400, 90}, 64},
         {"ARGB at 2x, one band", Image::ARGB, 2, {0, 0, 400, 200}, 1000},
+        {"ARGB at 1.5x, bands of 1 row", Image::ARGB, 1.5f, {0, 0, 400, 200}, 1},
+        {"RGB at 1.25x, bands of 19 rows, a clip", Image::RGB, 1.25f, {17, 9, 300, 150}, 19},
     };
     std::mt19937 random(31);
     for (const MarksCase& c : cases)

@@ -11,6 +11,6 @@ namespace cantelo {
 // coordinates): through the banded layer given, or without one through JUCE's own layer and
 // JUCE's own paths alone (no fill or row copy that writes the renderer's pixels straight).
 juce::Image PaintHalfTransparentLayer(juce::Component& layer, SparseTransparencyLayer* sparse,
-                                      juce::Image::PixelFormat format, int scale, juce::Rectangle<int> clip);
+                                      juce::Image::PixelFormat format, float scale, juce::Rectangle<int> clip);
 
 }  // namespace cantelo
