@@ -45,6 +45,37 @@ public:
 
     void Forget() { *this = KeptEntryRange(); }
 
+    // Take, for values of width per entry: values becomes the new label's,
+    // each entry outside the span to read anew with the kept value of last
+    // (the values of the label read before, of lastEntries entries), each in
+    // it set to fill. The kept values stay where they lie in last's storage,
+    // which values takes over; only those after the span move, and only when
+    // the span changes its length. last is left empty.
+    template <typename T>
+    Span TakeInto(std::vector<T>& last, uint64_t lastEntries, uint64_t size, uint64_t width, const T& fill,
+                  std::vector<T>& values) {
+        const Span span = Take(size, lastEntries);
+        if (span.from == 0 && span.to == size) {
+            values.assign(size * width, fill);
+            return span;
+        }
+        values.swap(last);
+        last.clear();
+        const uint64_t oldSpanEnd = lastEntries - (size - span.to);
+        const uint64_t oldSpanLength = oldSpanEnd - span.from;
+        const uint64_t spanLength = span.to - span.from;
+        const auto at = [&values, width](uint64_t entry) {
+            return values.begin() + static_cast<std::ptrdiff_t>(entry * width);
+        };
+        if (spanLength > oldSpanLength) {
+            values.insert(at(oldSpanEnd), (spanLength - oldSpanLength) * width, fill);
+        } else if (spanLength < oldSpanLength) {
+            values.erase(at(span.to), at(oldSpanEnd));
+        }
+        std::fill(at(span.from), at(span.to), fill);
+        return span;
+    }
+
     // Into values, width of them per entry of the new label, the kept ones
     // from last, the old label's.
     template <typename T>

@@ -20,9 +20,7 @@ bool SameText(const char* a, const char* b) {
 
 // Labels made the same way lay out their unchanged entries alike, and two
 // buffers compare faster than a text per slot.
-bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b) {
-    // Labels that share an entry's contexts hold one list.
-    if (&a == &b) return true;
+bool SameContextsApart(const FixedLengthStringList& a, const FixedLengthStringList& b) {
     if (a.GetCount() != b.GetCount()) return false;
     if (a.LiesAlike(b)) return true;
     for (uint64_t i = 0; i < a.GetCount(); ++i)
@@ -32,7 +30,12 @@ bool SameContexts(const FixedLengthStringList& a, const FixedLengthStringList& b
 
 template <typename Label>
 bool SameEntry(const Label& a, const Label& b, uint64_t i) {
-    return a.GetFlag(i) == b.GetFlag(i) && SameContexts(a.GetContexts(i), b.GetContexts(i));
+    if (a.GetFlag(i) != b.GetFlag(i)) return false;
+    const FixedLengthStringList& contextsA = a.GetContexts(i);
+    const FixedLengthStringList& contextsB = b.GetContexts(i);
+    // Labels that share an entry's contexts hold one list; that test stays
+    // in the walk, the rest is a call.
+    return &contextsA == &contextsB || SameContextsApart(contextsA, contextsB);
 }
 
 // Label: the interface, or an analysed label, whose getters are then no calls

@@ -40,9 +40,8 @@ bool LabelLogF0Generator::Open() {
         return false;
     }
     const uint64_t size = label->GetSize();
-    noteLogF0_.assign(size, NoValue);
-    const KeptEntryRange::Span span = kept_.Take(size, lastNoteLogF0_.size());
-    KeptEntryRange::CopyKept(lastNoteLogF0_, span, 1, noteLogF0_);
+    const KeptEntryRange::Span span =
+        kept_.TakeInto(lastNoteLogF0_, lastNoteLogF0_.size(), size, 1, NoValue, noteLogF0_);
     for (uint64_t i = span.from; i < span.to; ++i) noteLogF0_[i] = NoteLogF0Of(*label, i);
     opened_ = true;
     return true;

@@ -9,7 +9,7 @@ namespace nwsinger2 {
 
 // A label with the contexts of another and end times of its own (-1 where
 // none is set). An entry begins where the one before it ends, the first at 0.
-class LabelWithModifiedTime : public ILabelWithTime {
+class LabelWithModifiedTime final : public ILabelWithTime {
 public:
     static constexpr double kNotSet = -1.0;
 
@@ -28,6 +28,7 @@ public:
     double GetEndTime(uint64_t index) const override { return endTimes_[index]; }
 
     void SetEndTime(uint64_t index, double time) { endTimes_[index] = time; }
+    const std::vector<double>& GetEndTimes() const { return endTimes_; }
 
 private:
     const ILabel& label_;

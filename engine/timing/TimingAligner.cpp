@@ -8,6 +8,7 @@
 #include "engine/labels/ILabel.h"
 #include "engine/synthesizer/VectorParameterWrapper.h"
 #include "engine/timing/FrameCount.h"
+#include "engine/timing/LabelWithModifiedTime.h"
 
 namespace nwsinger2 {
 
@@ -17,12 +18,70 @@ bool IsComputed(double value) {
     return value >= 0.0;
 }
 
-// A note starts at phoneme i when the label gives it a begin time; a begin
-// time of 0 counts only where the phoneme before ends there too, as the
-// consonants of a song's first note do when the note starts at time 0.
-bool StartsSegment(const ILabelWithTime& label, uint64_t i) {
-    const double begin = label.GetBeginTime(i);
-    return begin > 0 || (begin == 0 && i > 0 && label.GetEndTime(i - 1) == 0);
+// An entry's times read through the label's table, from a label without
+// times (none is set), or straight from the end times of a label in which
+// each entry begins where the one before it ends: a long song's walk then
+// makes no call per phoneme.
+class TimesThroughLabel {
+public:
+    explicit TimesThroughLabel(const ILabelWithTime& label) : label_(label) {}
+    double Begin(uint64_t i) const { return label_.GetBeginTime(i); }
+    double End(uint64_t i) const { return label_.GetEndTime(i); }
+    // A note starts at phoneme i (i > 0) when the label gives it a begin
+    // time; a begin time of 0 counts only where the phoneme before ends there
+    // too, as the consonants of a song's first note do when the note starts
+    // at time 0.
+    bool StartsSegment(uint64_t i) const {
+        const double begin = label_.GetBeginTime(i);
+        return begin > 0 || (begin == 0 && label_.GetEndTime(i - 1) == 0);
+    }
+
+private:
+    const ILabelWithTime& label_;
+};
+
+struct NoTimes {
+    double Begin(uint64_t) const { return AlignmentSegment::kNotComputed; }
+    double End(uint64_t) const { return AlignmentSegment::kNotComputed; }
+    bool StartsSegment(uint64_t) const { return false; }
+};
+
+class ChainedEndTimes {
+public:
+    explicit ChainedEndTimes(const std::vector<double>& endTimes) : endTimes_(endTimes.data()) {}
+    double Begin(uint64_t i) const { return i == 0 ? 0.0 : endTimes_[i - 1]; }
+    double End(uint64_t i) const { return endTimes_[i]; }
+    // The begin time is the end time before, so the rule comes down to that
+    // time not being below 0.
+    bool StartsSegment(uint64_t i) const { return endTimes_[i - 1] >= 0.0; }
+
+private:
+    const double* endTimes_;
+};
+
+template <typename Times>
+void BuildSegments(const Times& times, uint64_t size, std::vector<AlignmentSegment>& segments) {
+    // Sized once: a long song's segments would otherwise leave up to half
+    // their space unused.
+    uint64_t segmentCount = size == 0 ? 0 : 1;
+    for (uint64_t i = 1; i < size; ++i) segmentCount += times.StartsSegment(i) ? 1 : 0;
+    std::vector<AlignmentSegment>().swap(segments);
+    segments.reserve(segmentCount);
+    for (uint64_t i = 0; i < size; ++i) {
+        const double begin = times.Begin(i);
+        const double end = times.End(i);
+        if (i == 0 || times.StartsSegment(i)) {
+            if (!segments.empty()) segments.back().endPhoneme = i;
+            AlignmentSegment segment;
+            segment.firstPhoneme = i;
+            segment.beginTime = begin;
+            segments.push_back(segment);
+        }
+        if (i + 1 == size || end > 0) {
+            segments.back().endPhoneme = i + 1;
+            segments.back().endTime = end;
+        }
+    }
 }
 
 uint64_t ToEndFrame(double time) {
@@ -51,28 +110,13 @@ bool TimingAligner::Open() {
     if (realignmentSource_ != nullptr && !realignmentSource_->Open()) return false;
     const ILabel* label = GetLabel();
     if (label == nullptr) return false;
-    const auto* timed = dynamic_cast<const ILabelWithTime*>(label);
     const uint64_t size = label->GetSize();
-    // Sized once: a long song's segments would otherwise leave up to half
-    // their space unused.
-    uint64_t segmentCount = size == 0 ? 0 : 1;
-    for (uint64_t i = 1; timed != nullptr && i < size; ++i) segmentCount += StartsSegment(*timed, i) ? 1 : 0;
-    std::vector<AlignmentSegment>().swap(segments_);
-    segments_.reserve(segmentCount);
-    for (uint64_t i = 0; i < size; ++i) {
-        const double begin = timed != nullptr ? timed->GetBeginTime(i) : AlignmentSegment::kNotComputed;
-        const double end = timed != nullptr ? timed->GetEndTime(i) : AlignmentSegment::kNotComputed;
-        if (i == 0 || (timed != nullptr && StartsSegment(*timed, i))) {
-            if (!segments_.empty()) segments_.back().endPhoneme = i;
-            AlignmentSegment segment;
-            segment.firstPhoneme = i;
-            segment.beginTime = begin;
-            segments_.push_back(segment);
-        }
-        if (i + 1 == size || end > 0) {
-            segments_.back().endPhoneme = i + 1;
-            segments_.back().endTime = end;
-        }
+    if (const auto* chained = dynamic_cast<const LabelWithModifiedTime*>(label)) {
+        BuildSegments(ChainedEndTimes(chained->GetEndTimes()), size, segments_);
+    } else if (const auto* timed = dynamic_cast<const ILabelWithTime*>(label)) {
+        BuildSegments(TimesThroughLabel(*timed), size, segments_);
+    } else {
+        BuildSegments(NoTimes(), size, segments_);
     }
     return true;
 }
@@ -126,7 +170,7 @@ double TimingAligner::ApplyDifference(uint64_t phoneme, double time) {
     return std::max(0.0, time + row[0]);
 }
 
-double TimingAligner::BoundaryAfter(uint64_t k) {
+inline double TimingAligner::BoundaryAfter(uint64_t k) {
     const AlignmentSegment& segment = segments_[k];
     const AlignmentSegment& next = segments_[k + 1];
     // A note at time 0 leaves the phonemes before it no room to move into:
@@ -145,7 +189,7 @@ double TimingAligner::BoundaryAfter(uint64_t k) {
     return moved;
 }
 
-void TimingAligner::RealignSegment(uint64_t k) {
+inline void TimingAligner::RealignSegment(uint64_t k) {
     AlignmentSegment& segment = segments_[k];
     if (!IsComputed(segment.realignedBegin)) {
         segment.realignedBegin = k == 0 ? segment.beginTime : BoundaryAfter(k - 1);

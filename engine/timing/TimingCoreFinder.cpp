@@ -5,9 +5,43 @@
 
 #include "engine/core/StreamInterfaces.h"
 #include "engine/core/SynthesizerException.h"
+#include "engine/labels/AnalyzedLabel.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 
 namespace nwsinger2 {
+
+namespace {
+
+// Label: an analysed label or the interface; null for a label without times.
+// A phoneme that starts a note resets the search to just above every real
+// score, so that the note's own first phoneme is its core unless a later one
+// scores higher.
+template <typename Label>
+void FindCores(const Label* timed, const std::vector<double>& scores, LabelWithModifiedTime& modified) {
+    const uint64_t size = scores.size();
+    double best = std::numeric_limits<double>::lowest();
+    uint64_t core = 0;
+    double onset = 0.0;
+    for (uint64_t i = 0; i < size; ++i) {
+        const double score = scores[i];
+        if (timed != nullptr && timed->GetBeginTime(i) > 0) {
+            best = -std::numeric_limits<double>::min();
+            core = i;
+        }
+        if (score > best) {
+            core = i;
+            best = score;
+        }
+        const bool closesNote = i + 1 == size || (timed != nullptr && timed->GetEndTime(i) > 0);
+        if (closesNote) {
+            if (core > 0) modified.SetEndTime(core - 1, onset);
+            onset = timed != nullptr ? timed->GetEndTime(i) : LabelWithModifiedTime::kNotSet;
+        }
+    }
+    modified.SetEndTime(size - 1, onset);
+}
+
+}  // namespace
 
 const ILabel* TimingCoreFinder::GetLabel() {
     if (modifiedLabel_ == nullptr) throw SynthesizerException("TimingCoreFinder::GetLabel() Label is not set.");
@@ -19,9 +53,7 @@ void TimingCoreFinder::KeepScoresOutside(uint64_t changedFrom, uint64_t sameAtEn
 }
 
 bool TimingCoreFinder::ReadScores(uint64_t size) {
-    scores_.assign(size, 0.0);
-    const KeptEntryRange::Span span = kept_.Take(size, lastScores_.size());
-    KeptEntryRange::CopyKept(lastScores_, span, 1, scores_);
+    const KeptEntryRange::Span span = kept_.TakeInto(lastScores_, lastScores_.size(), size, 1, 0.0, scores_);
     if (span.from == span.to) return true;
     if (span.from > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
     if (span.from > 0 &&
@@ -63,30 +95,12 @@ bool TimingCoreFinder::Open() {
         return false;
     }
 
-    const auto* timed = dynamic_cast<const ILabelWithTime*>(label);
-    // A phoneme that starts a note resets the search to just above every
-    // real score, so that the note's own first phoneme is its core unless a
-    // later one scores higher.
-    double best = std::numeric_limits<double>::lowest();
-    uint64_t core = 0;
-    double onset = 0.0;
-    for (uint64_t i = 0; i < size; ++i) {
-        const double score = scores_[i];
-        if (timed != nullptr && timed->GetBeginTime(i) > 0) {
-            best = -std::numeric_limits<double>::min();
-            core = i;
-        }
-        if (score > best) {
-            core = i;
-            best = score;
-        }
-        const bool closesNote = i + 1 == size || (timed != nullptr && timed->GetEndTime(i) > 0);
-        if (closesNote) {
-            if (core > 0) modified->SetEndTime(core - 1, onset);
-            onset = timed != nullptr ? timed->GetEndTime(i) : LabelWithModifiedTime::kNotSet;
-        }
+    // An analysed label, the engine's own, is read without calls through a table.
+    if (const auto* analysed = dynamic_cast<const AnalyzedLabel*>(label)) {
+        FindCores(analysed, scores_, *modified);
+    } else {
+        FindCores(dynamic_cast<const ILabelWithTime*>(label), scores_, *modified);
     }
-    modified->SetEndTime(size - 1, onset);
     modifiedLabel_ = std::move(modified);
     opened_ = true;
     return true;

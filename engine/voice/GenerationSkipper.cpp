@@ -111,16 +111,16 @@ bool GenerationSkipper::Open() {
         ForgetKept();
         throw SynthesizerException("GenerationSkipper::Open() Label is too long.");
     }
-    skips_.assign(phonemes * states_, kGenerated);
+    const KeptEntryRange::Span span =
+        kept_.TakeInto(lastSkips_, lastSkipPhonemes_, phonemes, states_, kGenerated, skips_);
+    lastSkipPhonemes_ = 0;
     skipPhonemes_ = phonemes;
-    const KeptEntryRange::Span span = kept_.Take(phonemes, lastSkipPhonemes_);
-    KeptEntryRange::CopyKept(lastSkips_, span, states_, skips_);
     for (uint64_t phoneme = span.from; phoneme < span.to; ++phoneme) {
         for (const Entry& entry : entries_) {
             if (!pool_.GetPattern(entry.pattern).Match(label->GetContexts(phoneme))) continue;
             for (uint64_t state = 0; state < states_; ++state) {
-                if (entry.states.empty() || std::find(entry.states.begin(), entry.states.end(), state) !=
-                                                entry.states.end()) {
+                if (entry.states.empty() ||
+                    std::find(entry.states.begin(), entry.states.end(), state) != entry.states.end()) {
                     skips_[phoneme * states_ + state] = kSkipped;
                 }
             }
