@@ -2,13 +2,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/curves/CurveMarks.h"
 #include "app/curves/CurveTrace.h"
 #include "app/curves/FrameParameterDescriptor.h"
 #include "app/editorbase/BasePanel.h"
+#include "app/look/BandedPaintPass.h"
 #include "app/look/PathFills.h"
 
 namespace cantelo {
@@ -92,24 +95,34 @@ protected:
     template <typename ValueAt>
     CurvePoints PlaceFrames(int first, int end, const ValueAt& valueAt) const {
         const double x0 = TickToX(0.0);
-        return PlaceCurve(first, end, static_cast<float>(getWidth()), x0, TickToX(10.0) - x0, valueAt,
-                          GetValueScale());
+        return PlaceCurve(first, end, static_cast<float>(getWidth()), x0, TickToX(10.0) - x0, valueAt, GetValueScale());
     }
-    // Strokes the placed curve in the current colour, and traces the area below it when
-    // asked.
-    void StrokeCurve(juce::Graphics& g, const CurvePoints& points, float thickness, juce::Path* areaBelow) const;
+    // Marks the placed curve's stroke, and traces the area below it when asked.
+    void StrokeCurve(const juce::Graphics& g, const CurvePoints& points, float thickness, juce::Path* areaBelow) const;
     // The same for the curve of frames [first, end): drawn as columns where the view is
     // zoomed out that far and no area is asked for, placed straight into the columns.
     template <typename ValueAt>
-    void StrokeFrames(juce::Graphics& g, int first, int end, const ValueAt& valueAt, float thickness,
+    void StrokeFrames(const juce::Graphics& g, int first, int end, const ValueAt& valueAt, float thickness,
                       juce::Path* areaBelow) const {
         if (areaBelow == nullptr && DrawsColumns()) {
             const double x0 = TickToX(0.0);
-            FillCurveColumns(g, PlaceCurveColumns(first, end, static_cast<float>(getWidth()), x0, TickToX(10.0) - x0,
-                                                  valueAt, GetValueScale(), thickness));
+            marks.AddColumns(PlaceCurveColumns(first, end, static_cast<float>(getWidth()), x0, TickToX(10.0) - x0,
+                                               valueAt, GetValueScale(), thickness));
             return;
         }
         StrokeCurve(g, PlaceFrames(first, end, valueAt), thickness, areaBelow);
+    }
+    // Draws the marks trace works out (it returns whether the collective selection shows
+    // over them): worked out once for all the bands of a layer painted band after band.
+    template <typename Trace>
+    void PaintMarks(juce::Graphics& g, const Trace& trace) {
+        const std::uint64_t pass = BandedPaintPass::Current();
+        if (!marks.KeptFor(pass)) {
+            marks.Start(pass);
+            selectionShown = trace();
+        }
+        marks.Draw(g, strokes);
+        if (selectionShown) PaintCollectiveSelection(g, getHeight());
     }
     bool DrawsColumns() const { return DrawsCurveAsColumns(GetPixelsPerTick()); }
     float GetCurveWidth() const { return isEnabled() ? 2.0f : 1.5f; }
@@ -121,6 +134,9 @@ protected:
     const FrameParameterDescriptor descriptor;
     // The curves' strokes, with the buffers of their edges kept from one paint to the next.
     mutable PathFills strokes;
+    // The marks of the last paint, and whether the selection showed over them.
+    mutable CurveMarks marks;
+    bool selectionShown = false;
     std::vector<double> cache;
     juce::Colour curveColour;
 
@@ -135,6 +151,9 @@ private:
     bool TickInSelection(double tick) const;
     int FrameAtTick(double tick) const;
     void ReadLook();
+    // The marks of the panel's curves and the area below them; whether the selection
+    // shows over them.
+    bool TraceMarks(const juce::Graphics& g);
 
     std::function<double()> offsetSource;
     double displayOffset = 0.0;

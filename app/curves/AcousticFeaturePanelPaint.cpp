@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "app/curves/AcousticFeatureChangeBuffer.h"
 #include "app/curves/AcousticFeaturePanel.h"
 #include "app/curves/CurveTrace.h"
 #include "app/curves/CurveValues.h"
 #include "app/editorstate/MainPanelStatus.h"
-#include "app/look/GradientAreaFill.h"
 #include "app/look/PathFills.h"
 #include "app/songtrack/IFrameParameter.h"
 
@@ -64,28 +64,32 @@ void AcousticFeaturePanel::LoadMissingValues() {
     NotifyLoadingFinished(wasLoading);
 }
 
-void AcousticFeaturePanel::StrokeCurve(juce::Graphics& g, const CurvePoints& points, float thickness,
+void AcousticFeaturePanel::StrokeCurve(const juce::Graphics& g, const CurvePoints& points, float thickness,
                                        juce::Path* areaBelow) const {
     const auto height = static_cast<float>(getHeight());
     if (DrawsColumns()) {
-        FillCurveColumns(g, CurveColumns(points, thickness));
+        marks.AddColumns(CurveColumns(points, thickness));
         if (areaBelow != nullptr) *areaBelow = TraceAreaBelow(points, height);
         return;
     }
-    strokes.Stroke(g, TraceCurve(points, height, areaBelow), juce::PathStrokeType(thickness));
+    marks.AddStroke(g, TraceCurve(points, height, areaBelow), juce::PathStrokeType(thickness));
 }
 
 void AcousticFeaturePanel::paint(juce::Graphics& g) {
+    PaintMarks(g, [&] { return TraceMarks(g); });
+}
+
+bool AcousticFeaturePanel::TraceMarks(const juce::Graphics& g) {
     const FrameRange range = GetFramesToLoad();
     const int first = std::max(0, mainStatus.visibleStartClock / 10);
     const int end = std::min(static_cast<int>(cache.size()), mainStatus.visibleEndClock / 10);
     if (range.first >= static_cast<int>(cache.size()) || first >= end) {
         stopTimer();
-        return;
+        return false;
     }
     std::vector<double> user;
     frameParameter.GetFrameParameters(static_cast<int>(descriptor.kind), user, false, first, end - first, false);
-    if (user.empty()) return;
+    if (user.empty()) return false;
     UpdateLoadingTimer(range);
 
     auto userAt = [&](int k) {
@@ -100,7 +104,7 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
     // and the frames set to no value; otherwise one curve shows the user's values where
     // they are set and the analysed ones elsewhere.
     const bool overAnalysed = enabled && !altDraw;
-    g.setColour(curveColour);
+    marks.SetColour(curveColour);
     juce::Path area;
     juce::Path* const areaBelow = enabled ? &area : nullptr;
     if (overAnalysed) {
@@ -112,16 +116,17 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
         };
         StrokeFrames(g, first, end, shownAt, GetCurveWidth(), areaBelow);
     }
-    if (!enabled) return;
+    if (!enabled) return false;
     const auto height = static_cast<float>(getHeight());
     juce::ColourGradient gradient(curveColour.withAlpha(static_cast<juce::uint8>(0x21)), 0.0f, 0.0f,
                                   juce::Colours::transparentBlack, 0.0f, height, false);
     gradient.addColour(0.65, curveColour.withAlpha(static_cast<juce::uint8>(0x1a)));
-    FillPathWithGradient(g, area, gradient);
+    marks.AddGradientArea(std::move(area), gradient);
     // Without a stroke in progress the user's curve shows only where it has values.
-    const bool anyEdit = buffer != nullptr || std::any_of(user.begin(), user.end(), [](double v) { return IsValid(v); });
+    const bool anyEdit =
+        buffer != nullptr || std::any_of(user.begin(), user.end(), [](double v) { return IsValid(v); });
     const bool anyNone = buffer != nullptr || std::find(user.begin(), user.end(), NoneValue) != user.end();
-    g.setColour(juce::Colour(altDraw ? 0xffff0000u : 0xffffa500u));
+    marks.SetColour(juce::Colour(altDraw ? 0xffff0000u : 0xffffa500u));
     if (anyEdit && overAnalysed) {
         StrokeFrames(g, first, end, editAt, 2.0f, nullptr);
     } else if (anyEdit && buffer && buffer->HasData()) {
@@ -129,7 +134,7 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
         auto strokeAt = [&](int k) { return k >= from && k < to ? buffer->GetValueAt(k) : NoEditValue; };
         StrokeFrames(g, first, end, strokeAt, 2.0f, nullptr);
     }
-    g.setColour(juce::Colours::white);
+    marks.SetColour(juce::Colours::white);
     if (overAnalysed && anyNone) {
         auto noneAt = [&](int k) {
             const double a = analysedAt(k);
@@ -137,21 +142,24 @@ void AcousticFeaturePanel::paint(juce::Graphics& g) {
         };
         StrokeFrames(g, first, end, noneAt, 2.5f, nullptr);
     }
-    PaintCollectiveSelection(g, getHeight());
+    return true;
 }
 
 void LogF0WithVibratoPanel::paint(juce::Graphics& g) {
-    const FrameRange range = GetFramesToLoad();
-    const int first = std::max(0, mainStatus.visibleStartClock / 10);
-    const int end = std::min(static_cast<int>(cache.size()), mainStatus.visibleEndClock / 10);
-    if (cache.empty() || range.first >= static_cast<int>(cache.size()) || first >= end) {
-        stopTimer();
-        return;
-    }
-    UpdateLoadingTimer(range);
-    g.setColour(curveColour);
-    StrokeFrames(
-        g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
+    PaintMarks(g, [&] {
+        const FrameRange range = GetFramesToLoad();
+        const int first = std::max(0, mainStatus.visibleStartClock / 10);
+        const int end = std::min(static_cast<int>(cache.size()), mainStatus.visibleEndClock / 10);
+        if (cache.empty() || range.first >= static_cast<int>(cache.size()) || first >= end) {
+            stopTimer();
+            return false;
+        }
+        UpdateLoadingTimer(range);
+        marks.SetColour(curveColour);
+        StrokeFrames(
+            g, first, end, [this](int k) { return cache[static_cast<size_t>(k)]; }, GetCurveWidth(), nullptr);
+        return false;
+    });
 }
 
 }  // namespace cantelo

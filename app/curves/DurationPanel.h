@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/editorbase/BasePanel.h"
+#include "app/look/RepeatedRowPaint.h"
 
 namespace cantelo {
 
@@ -72,6 +74,10 @@ private:
     int GetDisplayedTick(int index) const;
     bool InView(int tick) const;
     bool AnyMovedLineInView() const;
+    // The same, worked out once for all the bands of a layer painted band after band.
+    bool AnyMovedLineInViewThisPaint();
+    // Whether the clip reaches the labels along the panel's bottom.
+    bool ClipReachesLabels(const juce::Graphics& g) const;
     void PaintStateLines(juce::Graphics& g, float top, float lineHeight) const;
     void UpdateHover(const juce::MouseEvent& e);
     void StartBoundaryDrag(const juce::MouseEvent& e);
@@ -83,6 +89,11 @@ private:
     IDurationParameter& durationParameter;
     std::vector<double> analysed;
     std::vector<double> current;
+    // The row of unmoved lines painted for the first band of a layer painted in bands.
+    KeptRepeatedRow keptStateRow;
+    // The banded paint the moved lines were looked for in, and whether one was in view.
+    std::uint64_t movedLinesPass = 0;
+    bool movedLineInView = false;
     mutable std::vector<int> analysedTicks;
     mutable std::vector<int> currentTicks;
     int hoverIndex = -1;

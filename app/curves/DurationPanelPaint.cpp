@@ -1,6 +1,7 @@
 #include "app/curves/DurationChangeBuffer.h"
 #include "app/curves/DurationPanel.h"
 #include "app/editorstate/MainPanelStatus.h"
+#include "app/look/BandedPaintPass.h"
 #include "app/look/DirectPixelFill.h"
 #include "app/look/RepeatedRowPaint.h"
 #include "app/songtrack/IDurationParameter.h"
@@ -19,6 +20,31 @@ bool DurationPanel::AnyMovedLineInView() const {
         if (d != e && (InView(d) || InView(e))) return true;
     }
     return false;
+}
+
+bool DurationPanel::AnyMovedLineInViewThisPaint() {
+    const std::uint64_t pass = BandedPaintPass::Current();
+    if (pass == 0 || pass != movedLinesPass) {
+        movedLineInView = AnyMovedLineInView();
+        movedLinesPass = pass;
+    }
+    return movedLineInView;
+}
+
+namespace {
+
+// The labels' boxes lie in the strip of this height above the panel's bottom edge, and
+// their text within the boxes; the margin above takes in any glyph reaching past its box.
+constexpr int kLabelStripHeight = 40;
+constexpr int kLabelGlyphMargin = 8;
+
+}  // namespace
+
+// A layer painted in bands paints the panel once a band, clipped to the band's rows: most
+// bands lie wholly above the labels.
+bool DurationPanel::ClipReachesLabels(const juce::Graphics& g) const {
+    const int top = getHeight() - kLabelStripHeight - kLabelGlyphMargin;
+    return g.clipRegionIntersects({0, top, getWidth(), getHeight() - top});
 }
 
 // The unmoved lines reach from top through the given height; the moved ones keep their
@@ -51,17 +77,19 @@ void DurationPanel::paint(juce::Graphics& g) {
     const auto height = static_cast<float>(getHeight());
     // Zoomed out, thousands of unmoved lines reach through the whole height: where nothing
     // lies beneath yet, one screen row of them is painted and copied into the others.
-    const bool painted = !AnyMovedLineInView() &&
-                         PaintRepeatedRow(g, getLocalBounds(), [this](juce::Graphics& row, float top, float rowHeight) {
-                             PaintStateLines(row, top, rowHeight);
-                         });
+    const auto paintRow = [this](juce::Graphics& row, float top, float rowHeight) {
+        PaintStateLines(row, top, rowHeight);
+    };
+    const bool painted =
+        !AnyMovedLineInViewThisPaint() && PaintRepeatedRow(g, getLocalBounds(), paintRow, &keptStateRow);
     if (!painted) PaintStateLines(g, 0.0f, height);
     const int count = static_cast<int>(current.size());
 
     std::vector<std::string> labels;
-    durationParameter.GetDurationLabels(labels);
+    if (ClipReachesLabels(g)) durationParameter.GetDurationLabels(labels);
     if (labels.size() >= 2) {
         g.setFont(juce::Font("Arial", 15.0f, juce::Font::plain));
+        const float boxTop = height - static_cast<float>(kLabelStripHeight);
         for (int k = 0; k + 1 < static_cast<int>(labels.size()); ++k) {
             const int last = 5 * k + 4;
             if (last >= count) break;
@@ -71,9 +99,9 @@ void DurationPanel::paint(juce::Graphics& g) {
             const float w = static_cast<float>(TickToX(end)) - x - 2.0f;
             if (!(InView(start) || InView(end)) || w <= 0.0f) continue;
             g.setColour(labelBackground);
-            FillRectDirect(g, juce::Rectangle<float>(x, height - 40.0f, w, 35.0f));
+            FillRectDirect(g, juce::Rectangle<float>(x, boxTop, w, 35.0f));
             g.setColour(labelText);
-            g.drawText(labels[static_cast<size_t>(k)], juce::Rectangle<float>(x + 2.0f, height - 40.0f, w, 35.0f),
+            g.drawText(labels[static_cast<size_t>(k)], juce::Rectangle<float>(x + 2.0f, boxTop, w, 35.0f),
                        juce::Justification::bottomLeft, true);
         }
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/curves/CurveMarks.h"
 #include "app/curves/CurveTrace.h"
 #include "app/curves/VibratoBlock.h"
 #include "app/editorbase/BasePanel.h"
@@ -111,7 +112,7 @@ private:
     void EraseAlongDrag(const juce::MouseEvent& e);
     void EraseBlocks(const std::vector<int>& indices);
 
-    void PaintPitchLine(juce::Graphics& g, Frames frames, const std::vector<double>& userAmplitude,
+    void TracePitchLine(const juce::Graphics& g, Frames frames, const std::vector<double>& userAmplitude,
                         const std::vector<double>& userFrequency);
     void PaintBlocks(juce::Graphics& g);
     void PaintStroke(juce::Graphics& g);
@@ -122,6 +123,9 @@ private:
     std::vector<double> amplitudeCache, frequencyCache, pitchCache;
     // The pitch line's strokes, with the buffers of their edges kept from one paint to the next.
     PathFills strokes;
+    // The pitch line of the last paint, kept for the other bands of a layer painted band after
+    // band.
+    CurveMarks pitchLine;
     std::vector<VibratoBlock> blocks;
     std::vector<int> eraseList;
     std::unique_ptr<ChangeBuffer> buffer;

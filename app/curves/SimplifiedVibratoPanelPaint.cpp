@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/curves/CurveTrace.h"
 #include "app/curves/CurveValues.h"
 #include "app/curves/SimplifiedVibratoChangeBuffer.h"
 #include "app/curves/SimplifiedVibratoPanel.h"
 #include "app/curves/VibratoValues.h"
+#include "app/look/BandedPaintPass.h"
 #include "app/look/LookAndFeel_NW.h"
 #include "app/songtrack/IFrameParameter.h"
 
@@ -20,20 +22,26 @@ constexpr double kRatePixels = 50.0;
 void SimplifiedVibratoPanel::paint(juce::Graphics& g) {
     const Frames frames = GetVisibleFrames();
     if (frames.end <= frames.first) return;
-    if (!isTimerRunning() && AnyVisibleFrameMissing()) startTimer(100);
-    std::vector<double> userAmplitude, userFrequency;
-    frameParameter.GetFrameParameters(vibrato::kAmplitude, userAmplitude, false, frames.first,
-                                      frames.end - frames.first, false);
-    frameParameter.GetFrameParameters(vibrato::kFrequency, userFrequency, false, frames.first,
-                                      frames.end - frames.first, false);
-    PaintPitchLine(g, frames, userAmplitude, userFrequency);
+    const std::uint64_t pass = BandedPaintPass::Current();
+    if (!pitchLine.KeptFor(pass)) {
+        pitchLine.Start(pass);
+        if (!isTimerRunning() && AnyVisibleFrameMissing()) startTimer(100);
+        std::vector<double> userAmplitude, userFrequency;
+        frameParameter.GetFrameParameters(vibrato::kAmplitude, userAmplitude, false, frames.first,
+                                          frames.end - frames.first, false);
+        frameParameter.GetFrameParameters(vibrato::kFrequency, userFrequency, false, frames.first,
+                                          frames.end - frames.first, false);
+        TracePitchLine(g, frames, userAmplitude, userFrequency);
+    }
+    pitchLine.Draw(g, strokes);
     if (!IsEnabledWithParent()) return;
     PaintBlocks(g);
     PaintStroke(g);
     PaintCollectiveSelection(g, getHeight());
 }
 
-void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, const std::vector<double>& userAmplitude,
+void SimplifiedVibratoPanel::TracePitchLine(const juce::Graphics& g, Frames frames,
+                                            const std::vector<double>& userAmplitude,
                                             const std::vector<double>& userFrequency) {
     const int end = std::min({frames.end, frames.first + static_cast<int>(userAmplitude.size()),
                               frames.first + static_cast<int>(userFrequency.size())});
@@ -58,14 +66,15 @@ void SimplifiedVibratoPanel::PaintPitchLine(juce::Graphics& g, Frames frames, co
     const auto width = static_cast<float>(getWidth());
     const float thickness = IsEnabledWithParent() ? 2.0f : 1.5f;
     const double x0 = TickToX(0.0), perFrame = TickToX(10.0) - x0;
-    g.setColour(findColour(LookAndFeel_NW::SkyBlue));
+    pitchLine.SetColour(findColour(LookAndFeel_NW::SkyBlue));
     if (DrawsCurveAsColumns(GetPixelsPerTick())) {
-        FillCurveColumns(
-            g, PlaceCurveColumns(frames.first, end, width, x0, perFrame, pitchAt, GetValueScale(), thickness));
+        pitchLine.AddColumns(
+            PlaceCurveColumns(frames.first, end, width, x0, perFrame, pitchAt, GetValueScale(), thickness));
         return;
     }
     const CurvePoints points = PlaceCurve(frames.first, end, width, x0, perFrame, pitchAt, GetValueScale());
-    strokes.Stroke(g, TraceCurve(points, static_cast<float>(getHeight()), nullptr), juce::PathStrokeType(thickness));
+    pitchLine.AddStroke(g, TraceCurve(points, static_cast<float>(getHeight()), nullptr),
+                        juce::PathStrokeType(thickness));
 }
 
 void SimplifiedVibratoPanel::PaintBlocks(juce::Graphics& g) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/look/BandedPaintPass.h"
 #include "app/look/DeferredRepeatedRow.h"
 #include "app/look/SoftwareRendererState.h"
 #include "app/look/TargetPixelTransform.h"
@@ -113,7 +114,8 @@ void ClearBits(juce::uint32* row, const juce::uint32* mask, int width) {
 }  // namespace
 
 bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
-                      const std::function<void(juce::Graphics&, float top, float height)>& paintRow) {
+                      const std::function<void(juce::Graphics&, float top, float height)>& paintRow,
+                      KeptRepeatedRow* kept) {
     RendererSavedState* const state = SoftwareRendererStateOf(g);
     const std::optional<juce::AffineTransform> toPixels = TargetPixelTransform(g);
     if (state == nullptr || !toPixels || state->clip == nullptr || area.isEmpty() ||
@@ -121,28 +123,41 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
         return false;
     const auto* clip = dynamic_cast<const RectangleListRegion*>(state->clip.get());
     const juce::Rectangle<int> onTarget = area.toFloat().transformedBy(*toPixels).getSmallestIntegerContainer();
-    if (clip == nullptr || clip->clip.getNumRectangles() != 1 || !clip->clip.getBounds().contains(onTarget) ||
-        !state->image.getBounds().contains(onTarget) || onTarget.getHeight() < kRowsPainted)
+    if (clip == nullptr || clip->clip.getNumRectangles() != 1 || !state->image.getBounds().contains(onTarget) ||
+        onTarget.getHeight() < kRowsPainted)
         return false;
+    // A clip that cuts off rows of the area leaves the row to be copied into the others.
+    const juce::Rectangle<int> clipBounds = clip->clip.getBounds();
+    const juce::Rectangle<int> copied = onTarget.getIntersection(clipBounds);
+    if (copied.isEmpty() || copied.getX() != onTarget.getX() || copied.getRight() != onTarget.getRight()) return false;
 
     // The rows are painted under the target's own transform moved up to the area's first
     // row, so that every edge is rounded as it would be on the target. Two of them: the
     // renderer blends a shape one screen row high by another route, rounding otherwise.
-    const float scale = toPixels->mat00;
-    juce::Image row(juce::Image::ARGB, onTarget.getRight(), kRowsPainted, true, juce::SoftwareImageType());
-    {
-        juce::Graphics rowGraphics(row);
-        rowGraphics.addTransform(toPixels->translated(0.0f, static_cast<float>(-onTarget.getY())));
-        paintRow(rowGraphics, static_cast<float>(area.getY()), static_cast<float>(kRowsPainted) / scale);
+    const std::uint64_t pass = BandedPaintPass::Current();
+    const bool keptRowFits =
+        kept != nullptr && pass != 0 && kept->pass == pass && kept->toPixels == *toPixels && kept->onTarget == onTarget;
+    HeldRow held;
+    if (keptRowFits) {
+        held = HeldRowOf(kept->pixels.data(), 0, static_cast<int>(kept->pixels.size()));
+    } else {
+        const float scale = toPixels->mat00;
+        juce::Image row(juce::Image::ARGB, onTarget.getRight(), kRowsPainted, true, juce::SoftwareImageType());
+        {
+            juce::Graphics rowGraphics(row);
+            rowGraphics.addTransform(toPixels->translated(0.0f, static_cast<float>(-onTarget.getY())));
+            paintRow(rowGraphics, static_cast<float>(area.getY()), static_cast<float>(kRowsPainted) / scale);
+        }
+        const juce::Image::BitmapData painted(row, juce::Image::BitmapData::readOnly);
+        held = HeldRowOf(reinterpret_cast<const juce::uint32*>(painted.getLinePointer(0)), onTarget.getX(),
+                         onTarget.getRight());
+        if (kept != nullptr) *kept = {pass, *toPixels, onTarget, held.pixels};
     }
     // Where the row holds nothing the shapes leave any pixel beneath as it was; where it
     // holds pixels, those beneath must be transparent for the row to be what blending
     // over them gives. Over transparent pixels, putting the row's pixels in is setting
     // their bits; a row found with pixels beneath stops the copy, and the rows copied
     // before it get their transparent pixels back.
-    const juce::Image::BitmapData painted(row, juce::Image::BitmapData::readOnly);
-    const HeldRow held = HeldRowOf(reinterpret_cast<const juce::uint32*>(painted.getLinePointer(0)), onTarget.getX(),
-                                   onTarget.getRight());
     const juce::Image::BitmapData target(state->image, juce::Image::BitmapData::readWrite);
     const auto rowAt = [&](int y) {
         return reinterpret_cast<juce::uint32*>(target.getLinePointer(y)) + onTarget.getX();
@@ -167,25 +182,24 @@ bool PaintRepeatedRow(juce::Graphics& g, juce::Rectangle<int> area,
         return true;
     };
     const auto copiedTo = [&](int y) { return deferral == nullptr || deferral->Writes(y); };
-    for (int y = onTarget.getY(); y < onTarget.getBottom(); ++y) {
+    for (int y = copied.getY(); y < copied.getBottom(); ++y) {
         if (!copiedTo(y)) continue;
         juce::uint32* const out = rowAt(y);
         // Each row is touched only at the shapes' few columns, far apart: the same columns
         // a few rows on are asked for ahead of their copy.
         const int ahead = y + kRepeatedRowsAhead;
-        if (ahead < onTarget.getBottom() && copiedTo(ahead)) PrefetchSpans(rowAt(ahead), held.spans);
+        if (ahead < copied.getBottom() && copiedTo(ahead)) PrefetchSpans(rowAt(ahead), held.spans);
         if (!setWhereClear(out)) {
-            for (int copied = onTarget.getY(); copied < y; ++copied)
-                if (copiedTo(copied))
+            for (int above = copied.getY(); above < y; ++above)
+                if (copiedTo(above))
                     for (const auto& span : held.spans)
-                        ClearBits(rowAt(copied) + span.getStart(), held.mask.data() + span.getStart(),
-                                  span.getLength());
+                        ClearBits(rowAt(above) + span.getStart(), held.mask.data() + span.getStart(), span.getLength());
             return false;
         }
     }
     if (deferral != nullptr) {
         deferral->taken = true;
-        deferral->area = onTarget;
+        deferral->area = copied;
         deferral->pixels = held.pixels;
     }
     return true;

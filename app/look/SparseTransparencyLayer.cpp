@@ -1,8 +1,9 @@
 #include "app/look/SparseTransparencyLayer.h"
 
-#include "app/look/HugePageImages.h"
+#include "app/look/BandedPaintPass.h"
 #include "app/look/PixelBlocks.h"
 #include "app/look/RowAfterRowBlend.h"
+#include "app/look/RowBandImage.h"
 #include "app/look/SoftwareRendererState.h"
 #include "app/look/WidePixelBlocks.h"
 
@@ -49,15 +50,22 @@ bool SparseTransparencyLayer::RowsLeftOutStayedClear(const juce::Image::BitmapDa
 template <class TargetPixel>
 void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& target,
                                             const juce::Image::BitmapData& layerPixels, juce::Point<int> layerOrigin,
-                                            const juce::Rectangle<int>& area, juce::uint32 firstAlpha) {
+                                            const juce::Rectangle<int>& area) {
     const bool deferred = deferral.taken;
     const int firstColumn = area.getX() - layerOrigin.x;
+    // The row of the band above stays as it was: its last row may be the one the blend
+    // compares this band's first with.
+    if (deferred) repeatedRowNow = 1 - repeatedRowNow;
+    std::vector<juce::uint32>& repeatedRow = repeatedRows[repeatedRowNow];
     if (deferred) {
         repeatedRow.assign(static_cast<size_t>(layerPixels.width), 0u);
         std::copy(deferral.pixels.begin(), deferral.pixels.end(), repeatedRow.begin() + deferral.area.getX());
-        otherPixelsInRow.assign(static_cast<size_t>(layerPixels.height), false);
+        tookRow = true;
+        // The band's own rows only: those painted around it are another band's.
+        const int top = std::max(deferral.area.getY(), area.getY() - layerOrigin.y);
+        const int bottom = std::min(deferral.area.getBottom(), area.getBottom() - layerOrigin.y);
+        for (int row = top; row < bottom; ++row) otherPixelsInRow[static_cast<size_t>(row)] = false;
     }
-    rowBlend.Start(area.getWidth(), target.pixelStride, firstAlpha);
     const size_t layerRowBytes = repeatedRow.size() * sizeof(juce::uint32);
     for (int y = area.getY(); y < area.getBottom(); ++y) {
         const int row = y - layerOrigin.y;
@@ -87,7 +95,7 @@ void SparseTransparencyLayer::BlendAndClear(const juce::Image::BitmapData& targe
 // The rows the next paint writes the repeated row to: those where something besides it
 // landed in this one, widened by a margin for what moves between frames.
 void SparseTransparencyLayer::PlanRowsWritten() {
-    if (!deferral.taken || otherPixelsInRow.empty()) {
+    if (!tookRow) {
         plannedRows.clear();
         return;
     }
@@ -99,20 +107,20 @@ void SparseTransparencyLayer::PlanRowsWritten() {
              ++k)
             plannedRows[static_cast<size_t>(k)] = true;
     }
-    // Rows of the layer outside the area the row covered are not the row's to leave out.
-    for (int y = 0; y < height; ++y)
-        if (y < deferral.area.getY() || y >= deferral.area.getBottom()) plannedRows[static_cast<size_t>(y)] = true;
 }
 
 void SparseTransparencyLayer::PrepareForSize(int width, int height) {
-    if (!layer.isValid() || layer.getWidth() != width || layer.getHeight() != height) {
-        layer = MakeImageOnHugePages(juce::Image::ARGB, width, height, true);
-    } else if (leftPixels) {
-        layer.clear(layer.getBounds());
+    if (band == nullptr || band->width != width || band->height != height) {
+        const bool inOneBand = static_cast<long long>(width) * height <= mostPixelsInOneBand;
+        band = new RowBandPixelData(width, height, inOneBand ? height : bandRows);
+        layer = juce::Image(juce::ImagePixelData::Ptr(band));
     }
-    leftPixels = false;
 }
 
+// The layer is painted and blended band of rows after band, each band's children
+// painted with the clip cut to the band's rows into an image of the layer's size that
+// holds those rows alone, so that its pixels are blended while still in cache. Cut to a
+// band, the renderer gives each row the very pixels it gives it uncut.
 bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& component) {
     RendererSavedState* const outerState = SoftwareRendererStateOf(g);
     const float alpha = component.getAlpha();
@@ -131,46 +139,61 @@ bool SparseTransparencyLayer::Paint(juce::Graphics& g, juce::Component& componen
 
     PrepareForSize(layerBounds.getWidth(), layerBounds.getHeight());
     if (static_cast<int>(plannedRows.size()) != layer.getHeight()) plannedRows.clear();
-    PaintChildren(g, component, layerBounds, plannedRows);
-    // The state outer names is gone now: restoring the children's saved state put the
-    // copy saved at their first change in its place.
-    if (deferral.taken && !RowsLeftOutStayedClear(juce::Image::BitmapData(layer, juce::Image::BitmapData::readOnly))) {
-        // Something landed where the row was left out: painted again, the row written to
-        // every row.
-        layer.clear(layer.getBounds());
-        PaintChildren(g, component, layerBounds, {});
-    }
-
     const juce::Rectangle<int> area = layerBounds.getIntersection(target.getBounds());
-    // Pixels of the layer outside the target are not looked at: cleared next time.
-    leftPixels = area != layerBounds;
-    if (area.isEmpty()) {
-        plannedRows.clear();
-        return true;
-    }
+    // Pixels of the layer outside the target are not looked at: cleared with the band.
+    const bool partlyOutside = area != layerBounds;
     const juce::Image::BitmapData targetPixels(target, juce::Image::BitmapData::readWrite);
-    const juce::Image::BitmapData layerPixels(layer, juce::Image::BitmapData::readWrite);
-    if (format == juce::Image::ARGB)
-        BlendAndClear<juce::PixelARGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
+    if (!area.isEmpty()) rowBlend.Start(area.getWidth(), targetPixels.pixelStride, layerAlpha + 1);
+    otherPixelsInRow.assign(static_cast<size_t>(layer.getHeight()), true);
+    tookRow = false;
+    const BandedPaintPass::Scope pass;
+    for (int top = 0; top < layer.getHeight(); top += band->BandRows()) {
+        band->MoveBand(top);
+        const juce::Rectangle<int> rowsOfBand = band->BandAt(top);
+        PaintChildren(g, component, layerBounds, band->PaintedRowsAt(top), plannedRows);
+        if (deferral.taken &&
+            !RowsLeftOutStayedClear(juce::Image::BitmapData(layer, juce::Image::BitmapData::readOnly))) {
+            // Something landed where the row was left out: painted again, the row written to
+            // every row.
+            band->ClearBand();
+            PaintChildren(g, component, layerBounds, band->PaintedRowsAt(top), {});
+        }
+        const juce::Rectangle<int> bandArea = area.getIntersection(rowsOfBand + layerBounds.getPosition());
+        if (!bandArea.isEmpty()) {
+            const juce::Image::BitmapData layerPixels(layer, juce::Image::BitmapData::readWrite);
+            if (format == juce::Image::ARGB)
+                BlendAndClear<juce::PixelARGB>(targetPixels, layerPixels, layerBounds.getPosition(), bandArea);
+            else
+                BlendAndClear<juce::PixelRGB>(targetPixels, layerPixels, layerBounds.getPosition(), bandArea);
+        }
+        if (partlyOutside)
+            band->ClearBand();
+        else
+            band->ClearRowsAround();
+    }
+    if (area.isEmpty())
+        plannedRows.clear();
     else
-        BlendAndClear<juce::PixelRGB>(targetPixels, layerPixels, layerBounds.getPosition(), area, layerAlpha + 1);
-    PlanRowsWritten();
+        PlanRowsWritten();
     return true;
 }
 
 // The state the renderer gives a transparency layer (its clip and transform moved to the
 // layer's corner, its fill kept), made as the renderer makes it but over the kept image
-// rather than a new one of the clip's size, and dropped without being drawn: blended
-// after. A repeated row painted first into the image may leave out the rows not named.
+// rather than a new one of the clip's size, the clip cut to the band's rows, and dropped
+// without being drawn: blended after. A repeated row painted first into the image may
+// leave out the rows not named.
 void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& component,
-                                            juce::Rectangle<int> layerBounds, const std::vector<bool>& rowsWritten) {
+                                            juce::Rectangle<int> layerBounds, juce::Rectangle<int> paintedRows,
+                                            const std::vector<bool>& rowsWritten) {
     deferral = DeferredRepeatedRow();
     deferral.image = layer.getPixelData();
     deferral.rowsWritten = rowsWritten;
     const ScopedRepeatedRowDeferral open(deferral);
     const juce::Graphics::ScopedSaveState saved(g);
     // The context saves its state at the first change made through it: the fill set to
-    // itself makes that happen before the state is changed here.
+    // itself makes that happen before the state is changed here. The state restored after
+    // is the copy saved, the one changed here gone: it is looked up anew for each band.
     const juce::FillType fill = SoftwareRendererStateOf(g)->fillType;
     g.setFillType(fill);
     RendererSavedState& inner = *SoftwareRendererStateOf(g);
@@ -178,12 +201,14 @@ void SparseTransparencyLayer::PaintChildren(juce::Graphics& g, juce::Component& 
     inner.transform.moveOriginInDeviceSpace(-layerBounds.getPosition());
     inner.cloneClipIfMultiplyReferenced();
     inner.clip->translate(-layerBounds.getPosition());
+    inner.clip = inner.clip->clipToRectangle(paintedRows);
+    if (inner.clip == nullptr) return;
     component.paintEntireComponent(g, true);
 }
 
 void SparseTransparencyLayer::Release() {
     layer = juce::Image();
-    leftPixels = false;
+    band = nullptr;
     plannedRows.clear();
     deferral = DeferredRepeatedRow();
 }

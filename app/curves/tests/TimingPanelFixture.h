@@ -22,7 +22,10 @@ public:
     void GetDurationParameters(std::vector<double>& out, bool defaults) override {
         out = defaults ? analysed : current;
     }
-    void GetDurationLabels(std::vector<std::string>& out) const override { out = labels; }
+    void GetDurationLabels(std::vector<std::string>& out) const override {
+        ++labelReads;
+        out = labels;
+    }
     bool ChangeDurationParameters(const std::vector<double>& values, int first) override;
 
     struct Change {
@@ -33,6 +36,7 @@ public:
     std::vector<double> analysed;
     std::vector<double> current;
     std::vector<Change> changes;
+    mutable int labelReads = 0;
 };
 
 // The timing panel, 1000 x 200 pixels over ticks 0 .. 4000 (four ticks a pixel;

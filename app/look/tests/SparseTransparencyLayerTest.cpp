@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/look/BandedPaintPass.h"
 #include "app/look/RepeatedRowPaint.h"
 #include "app/look/SparseTransparencyLayer.h"
 #include "app/look/tests/ImageProbe.h"
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -122,9 +124,19 @@ public:
                 row.fillRect(line.x, top, 1.0f, height);
             }
         };
-        if (!PaintRepeatedRow(g, getLocalBounds(), paintLines)) paintLines(g, 0.0f, static_cast<float>(getHeight()));
+        ++paints;
+        const auto paintRow = [&](Graphics& row, float top, float height) {
+            ++rowsPainted;
+            paintLines(row, top, height);
+        };
+        if (!PaintRepeatedRow(g, getLocalBounds(), paintRow, keepsRow ? &kept : nullptr))
+            paintLines(g, 0.0f, static_cast<float>(getHeight()));
     }
     const RandomShapes* shapes = nullptr;
+    // Whether the row painted for one band of a layer serves the layer's other bands.
+    bool keepsRow = false;
+    KeptRepeatedRow kept;
+    int paints = 0, rowsPainted = 0;
 };
 
 class RandomBoxesAndCurve : public Component {
@@ -302,6 +314,135 @@ TEST(SparseTransparencyLayer, RandomChildrenMovedFrameAfterFrameShowJucesOwnPixe
                 stack.Move(random);
             }
         }
+}
+
+}  // namespace cantelo
+
+namespace cantelo {
+
+namespace {
+
+// A layer painted in bands of a height, the repeated row kept from band to band or not.
+struct BandCase {
+    const char* what;
+    Image::PixelFormat format;
+    int scale;
+    Rectangle<int> clip;
+    int bandRows;
+    bool keepsRow;
+};
+
+}  // namespace
+
+// Bands of any height, children straddling their edges (a band of one row, bands cutting
+// through boxes, curves and the repeated lines), give JUCE's own pixels frame after frame;
+// a row kept from band to band is painted once a paint.
+TEST(SparseTransparencyLayer, ChildrenStraddlingBandEdgesShowJucesOwnPixels) {
+    const BandCase cases[] = {
+        {"ARGB at 2x, bands of 1 row", Image::ARGB, 2, {0, 0, 330, 190}, 1, true},
+        {"ARGB at 2x, bands of 3 rows", Image::ARGB, 2, {0, 0, 330, 190}, 3, true},
+        {"RGB at 1x, bands of 16 rows", Image::RGB, 1, {0, 0, 330, 190}, 16, true},
+        {"ARGB at 1x, bands of 37 rows, a clip", Image::ARGB, 1, {41, 17, 203, 97}, 37, true},
+        {"RGB at 2x, bands of 37 rows, a clip", Image::RGB, 2, {3, 60, 150, 130}, 37, true},
+        {"ARGB at 2x, bands of 100 rows", Image::ARGB, 2, {0, 0, 330, 190}, 100, true},
+        {"ARGB at 2x, bands of 100 rows, the row painted each band", Image::ARGB, 2, {0, 0, 330, 190}, 100, false},
+        {"RGB at 2x, bands of 7 rows, the row painted each band", Image::RGB, 2, {0, 0, 330, 190}, 7, false},
+        {"RGB at 2x, bands of 7 rows, a clip", Image::RGB, 2, {0, 33, 330, 64}, 7, true},
+        {"ARGB at 2x, one band", Image::ARGB, 2, {0, 0, 330, 190}, 1000, true},
+    };
+    std::mt19937 random(98);
+    for (const BandCase& c : cases)
+        for (int seed = 0; seed < 3; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.what << ", stack " << seed);
+            RandomStack stack(random);
+            stack.lines.keepsRow = c.keepsRow;
+            SparseTransparencyLayer sparse(c.bandRows);
+            for (int frame = 0; frame < 4; ++frame) {
+                SCOPED_TRACE(frame);
+                stack.lines.paints = stack.lines.rowsPainted = 0;
+                const Image ours = PaintRandomStack(stack, &sparse, c.format, c.scale, c.clip);
+                const int paints = stack.lines.paints, rowsPainted = stack.lines.rowsPainted;
+                const Image juces = PaintRandomStack(stack, nullptr, c.format, c.scale, c.clip);
+                EXPECT_TRUE(ImageProbe::SameImages(ours, juces));
+                if (c.keepsRow && paints > 0) EXPECT_LE(rowsPainted, 1);
+                if (!c.keepsRow) EXPECT_EQ(rowsPainted, paints);
+                stack.Move(random);
+            }
+        }
+}
+
+// Each layer paint opens a number of its own, kept through its bands and gone after it.
+TEST(SparseTransparencyLayer, EachPaintHasItsOwnBandedPass) {
+    struct Recorder : Component {
+        void paint(Graphics& g) override {
+            passes.push_back(BandedPaintPass::Current());
+            g.setColour(Colours::red);
+            g.fillRect(getLocalBounds().reduced(2));
+        }
+        std::vector<std::uint64_t> passes;
+    };
+    Component layer;
+    Recorder child;
+    layer.setBounds(0, 0, 40, 40);
+    layer.setAlpha(0.5f);
+    layer.addAndMakeVisible(child);
+    child.setBounds(layer.getLocalBounds());
+    SparseTransparencyLayer sparse(8);
+    Image image(Image::ARGB, 40, 40, true, SoftwareImageType());
+    std::vector<std::uint64_t> firsts;
+    for (int paint = 0; paint < 2; ++paint) {
+        child.passes.clear();
+        Graphics g(image);
+        ASSERT_TRUE(sparse.Paint(g, layer));
+        ASSERT_EQ(child.passes.size(), 5u);
+        for (const auto pass : child.passes) EXPECT_EQ(pass, child.passes.front());
+        EXPECT_NE(child.passes.front(), 0u);
+        firsts.push_back(child.passes.front());
+    }
+    EXPECT_NE(firsts[0], firsts[1]);
+    EXPECT_EQ(BandedPaintPass::Current(), 0u);
+}
+
+// A layer small enough to stay in the cache whole is painted in one band, a larger one in
+// bands of the default height; a layer given a band height is cut into such bands whatever
+// its size.
+TEST(SparseTransparencyLayer, OnlyALayerTooLargeForTheCacheIsPaintedInBands) {
+    struct Counter : Component {
+        void paint(Graphics& g) override {
+            ++paints;
+            g.setColour(Colours::red);
+            g.fillRect(getLocalBounds().reduced(2));
+        }
+        int paints = 0;
+    };
+    struct SizeCase {
+        const char* what;
+        int width, height;
+        int bandRows;  // 0: the default
+        int paints;
+    };
+    const int rows = SparseTransparencyLayer::kBandRows;
+    const int widest = SparseTransparencyLayer::kMostPixelsInOneBand / (4 * rows);
+    const SizeCase cases[] = {
+        {"at the most pixels of one band", widest, 4 * rows, 0, 1},
+        {"a row more", widest, 4 * rows + 1, 0, 5},
+        {"small, given bands", 40, 40, 8, 5},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Component layer;
+        Counter child;
+        layer.setBounds(0, 0, c.width, c.height);
+        layer.setAlpha(0.5f);
+        layer.addAndMakeVisible(child);
+        child.setBounds(layer.getLocalBounds());
+        auto sparse = c.bandRows == 0 ? std::make_unique<SparseTransparencyLayer>()
+                                      : std::make_unique<SparseTransparencyLayer>(c.bandRows);
+        Image image(Image::ARGB, c.width, c.height, true, SoftwareImageType());
+        Graphics g(image);
+        ASSERT_TRUE(sparse->Paint(g, layer));
+        EXPECT_EQ(child.paints, c.paints);
+    }
 }
 
 }  // namespace cantelo
