@@ -4,6 +4,7 @@
 
 #include "app/songedits/SameBitRuns.h"
 #include "app/songedits/SongTrackCurves.h"
+#include "engine/api/NWParameterChange.h"
 
 namespace cantelo {
 
@@ -141,24 +142,47 @@ bool NWSingerEngine::LastDefaultTimingChange(DefaultTimingChange& change) {
     change = {};
     LeaveTimingReadBehind();
     if (userTimingSet) return false;
+    nwsinger2::NWParameterChange told;
     timingReadAfter.clear();
-    if (GetParameter(SongTrackCurves::kTimingKind, timingReadAfter, SongTrackCurves::kNone, SongTrackCurves::kNone,
-                     true) != 0) {
+    if (singer.GetParameterChange(SongTrackCurves::kTimingKind, timingReadAfter, told) != 0) {
         timingReadNumber = 0;
         return false;
     }
-    // The values the two lists share at either end, the end's not reaching into the start's.
     const size_t before = timingRead.size();
-    const size_t after = timingReadAfter.size();
-    const size_t first = SameBitRuns::AtStart(timingRead.data(), timingReadAfter.data(), std::min(before, after));
-    const size_t last =
-        SameBitRuns::AtEnd(timingRead.data() + before, timingReadAfter.data() + after, std::min(before, after) - first);
+    // The singer compares with the list its last such read gave, which is the one
+    // held here as long as that read was numbered.
+    const bool spanTold = told.known && timingReadNumber != 0 && told.first <= before &&
+                          told.before <= before - told.first && told.after == timingReadAfter.size();
+    if (spanTold) {
+        change.first = told.first;
+        change.before = told.before;
+        change.after = told.after;
+        const auto at = timingRead.begin() + static_cast<std::ptrdiff_t>(told.first);
+        if (told.after > told.before)
+            timingRead.insert(at + static_cast<std::ptrdiff_t>(told.before), told.after - told.before, 0.0);
+        else
+            timingRead.erase(at + static_cast<std::ptrdiff_t>(told.after),
+                             at + static_cast<std::ptrdiff_t>(told.before));
+        std::copy(timingReadAfter.begin(), timingReadAfter.end(),
+                  timingRead.begin() + static_cast<std::ptrdiff_t>(told.first));
+    } else {
+        if (told.known && GetParameter(SongTrackCurves::kTimingKind, timingReadAfter, SongTrackCurves::kNone,
+                                       SongTrackCurves::kNone, true) != 0) {
+            timingReadNumber = 0;
+            return false;
+        }
+        // The values the two lists share at either end, the end's not reaching into the start's.
+        const size_t after = timingReadAfter.size();
+        const size_t first = SameBitRuns::AtStart(timingRead.data(), timingReadAfter.data(), std::min(before, after));
+        const size_t last = SameBitRuns::AtEnd(timingRead.data() + before, timingReadAfter.data() + after,
+                                               std::min(before, after) - first);
+        change.first = first;
+        change.before = before - first - last;
+        change.after = after - first - last;
+        timingRead.swap(timingReadAfter);
+    }
     change.since = timingReadNumber;
     change.now = NewTimingListNumber();
-    change.first = first;
-    change.before = before - first - last;
-    change.after = after - first - last;
-    timingRead.swap(timingReadAfter);
     timingReadNumber = change.now;
     timingReadCurrent.store(true);
     return change.since != 0;

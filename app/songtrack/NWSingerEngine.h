@@ -35,9 +35,9 @@ public:
     int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool option) override;
     int UnsetParameter(uint64_t kind) override;
 
-    // The engine decides its own timing whole and gives it only whole: the singer reads
-    // it so and tells, by comparing it with the list it read the time before, the one
-    // stretch in which the two differ. Not told while a timing of the user is set.
+    // The stretch of the engine's own timing in which it differs from the list read the
+    // time before, as the singer tells it, or, where it cannot, as a comparison of the
+    // whole list with that one finds it. Not told while a timing of the user is set.
     bool LastDefaultTimingChange(DefaultTimingChange& change) override;
     // From the list read by the last call above, while no call since changed the engine.
     bool ReadDefaultTiming(size_t first, size_t count, double* out) override;

@@ -4,6 +4,7 @@
 
 #include "engine/api/NWAnalyzedScore.h"
 #include "engine/api/NWNeuralVoice.h"
+#include "engine/api/NWParameterChange.h"
 #include "engine/api/NWSynthCondition.h"
 #include "engine/api/NWSynthConditionImpl.h"
 #include "engine/controller/LabelMadeAhead.h"
@@ -12,6 +13,7 @@
 #include "engine/controller/SingerSynthesizer.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/ResultLadders.h"
+#include "engine/synthesizer/DurationListChange.h"
 #include "engine/voice/NeuralVoice.h"
 
 namespace nwsinger2 {
@@ -147,6 +149,17 @@ int NWSinger::GetParameter(uint64_t kind, std::vector<double>& out, double begin
     if (parameter.category == 0 || begin != kOpenBound || end != kOpenBound) return kUnknownKind;
     return ToResultCode(parameter.category == 1 ? synthesizer_->GetParameterCategory1(parameter.id, out)
                                                 : synthesizer_->GetParameterCategory2(parameter.id, out));
+}
+
+int NWSinger::GetParameterChange(uint64_t kind, std::vector<double>& out, NWParameterChange& change) {
+    change = {};
+    const ParameterCategory parameter = GetParameterCategory(kind);
+    if (parameter.category == 1) return ToResultCode(synthesizer_->GetParameterCategory1(parameter.id, out));
+    if (parameter.category != 2) return kUnknownKind;
+    DurationListChange durations;
+    const int code = ToResultCode(synthesizer_->GetParameterCategory2Change(parameter.id, durations, out));
+    if (code == 0) change = {durations.known, durations.first, durations.before, durations.after};
+    return code;
 }
 
 int NWSinger::UnsetParameter(uint64_t kind) {

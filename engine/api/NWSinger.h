@@ -8,6 +8,7 @@ namespace nwsinger2 {
 
 class NWAnalyzedScore;
 class NWNeuralVoice;
+struct NWParameterChange;
 class NWSynthCondition;
 class SingerOptions;
 class SingerSynthesizer;
@@ -74,6 +75,13 @@ public:
     // Bounds in seconds, -1e10 open; kinds that are not time-varying take
     // only open bounds (else 5). 1 when the synthesizer fails.
     int GetParameter(uint64_t kind, std::vector<double>& out, double begin, double end, bool flag);
+    // GetParameter over open bounds, told as what changed since the list the
+    // last call of this read, for the kind the synthesizer follows so (the
+    // phoneme durations): where change comes back known, out holds the
+    // values of its span alone. Otherwise (a first read, one after a read
+    // that failed, a kind not followed) out holds the whole list. Kinds of
+    // time-varying values give 5.
+    int GetParameterChange(uint64_t kind, std::vector<double>& out, NWParameterChange& change);
     // 1 when refused.
     int UnsetParameter(uint64_t kind);
 

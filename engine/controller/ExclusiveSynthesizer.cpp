@@ -79,6 +79,12 @@ StatusCode ExclusiveSynthesizer::GetParameterCategory2(uint32_t id, std::vector<
     return RunFamilyMember([&] { return entity_.GetParameterCategory2(id, out); }, StatusCode::UnknownError);
 }
 
+StatusCode ExclusiveSynthesizer::GetParameterCategory2Change(uint32_t id, DurationListChange& change,
+                                                             std::vector<double>& out) {
+    return RunFamilyMember([&] { return entity_.GetParameterCategory2Change(id, change, out); },
+                           StatusCode::UnknownError);
+}
+
 StatusCode ExclusiveSynthesizer::GetParameterCategory3(uint32_t id, std::vector<double>& out, double begin, double end,
                                                        bool flag) {
     return RunFamilyMember([&] { return entity_.GetParameterCategory3(id, out, begin, end, flag); },

@@ -17,6 +17,7 @@ namespace nwsinger2 {
 
 class AnalyzedLabel;
 class Configuration;
+struct DurationListChange;
 class ILabelWithTime;
 class ISynthesizerCreator;
 
@@ -62,6 +63,7 @@ public:
 
     StatusCode GetParameterCategory1(uint32_t id, std::vector<double>& out);
     StatusCode GetParameterCategory2(uint32_t id, std::vector<double>& out);
+    StatusCode GetParameterCategory2Change(uint32_t id, DurationListChange& change, std::vector<double>& out);
     StatusCode GetParameterCategory3(uint32_t id, std::vector<double>& out, double begin, double end, bool flag);
     StatusCode SetParameterCategory1(uint32_t id, const std::vector<double>& values);
     StatusCode SetParameterCategory2(uint32_t id, const std::vector<double>& values);

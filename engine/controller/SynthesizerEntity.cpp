@@ -199,6 +199,10 @@ bool SynthesizerEntity::GetParameterCategory2(uint32_t id, std::vector<double>& 
     return Synthesizer().GetDurationParameter(id, out);
 }
 
+bool SynthesizerEntity::GetParameterCategory2Change(uint32_t id, DurationListChange& change, std::vector<double>& out) {
+    return Synthesizer().GetDurationParameterChange(id, change, out);
+}
+
 bool SynthesizerEntity::SetParameterCategory2(uint32_t id, const std::vector<double>& values) {
     return Synthesizer().SetDurationParameter(id, values);
 }

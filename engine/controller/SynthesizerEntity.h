@@ -10,6 +10,7 @@ namespace nwsinger2 {
 
 class AnalyzedLabel;
 class Configuration;
+struct DurationListChange;
 class ILabelWithTime;
 class ISynthesizer;
 class ISynthesizerCreator;
@@ -94,6 +95,8 @@ public:
     bool SetParameterCategory1(uint32_t id, const std::vector<double>& values);
     bool UnsetParameterCategory1(uint32_t id);
     bool GetParameterCategory2(uint32_t id, std::vector<double>& out);
+    // See ISynthesizer::GetDurationParameterChange.
+    bool GetParameterCategory2Change(uint32_t id, DurationListChange& change, std::vector<double>& out);
     bool SetParameterCategory2(uint32_t id, const std::vector<double>& values);
     bool UnsetParameterCategory2(uint32_t id);
     bool GetParameterCategory3(uint32_t id, std::vector<double>& out, double begin, double end, bool flag);

@@ -26,6 +26,7 @@
 #include "engine/synthesizer/ISynthesizer.h"
 #include "engine/synthesizer/InterpolationRatio.h"
 #include "engine/synthesizer/LabelHolder.h"
+#include "engine/synthesizer/LastReadDurations.h"
 #include "engine/synthesizer/ParameterChangerSet.h"
 #include "engine/synthesizer/ParameterPrefetcher.h"
 #include "engine/synthesizer/PdfSequenceInfoGenerator.h"
@@ -126,6 +127,8 @@ public:
     bool SetPhonemeParameter(uint32_t type, const std::vector<double>& values) override;
     bool UnsetPhonemeParameter(uint32_t type) override;
     bool GetDurationParameter(uint32_t type, std::vector<double>& out) override;
+    // The phoneme durations seen in place and compared with the last read's.
+    bool GetDurationParameterChange(uint32_t type, DurationListChange& change, std::vector<double>& out) override;
     bool SetDurationParameter(uint32_t type, const std::vector<double>& values) override;
     bool UnsetDurationParameter(uint32_t type) override;
     bool GetParameter(uint32_t type, std::vector<double>& out, double begin, double end, bool wait) override;
@@ -367,6 +370,8 @@ protected:
     bool GetAcousticRatios(uint64_t first, uint64_t count, std::vector<double>& out);
     // The frames per second of the voice; 0 when it has no frame period.
     double GetFramesPerSecond() const;
+    // What one frame of the phoneme durations lasts.
+    double GetDurationSecondsPerFrame() const;
     // What SetLabel and TakeLabel check first: false for an empty label.
     bool CanSingLabel(const ILabelWithTime& label, bool* changed);
     // Holds a label whose times are in frames, unless it equals the one held.
@@ -438,6 +443,7 @@ protected:
 
     std::vector<double> frameScratch_;
     std::vector<uint64_t> durationScratch_;
+    LastReadDurations readDurations_;
     StopWatch stopWatch_;
 };
 

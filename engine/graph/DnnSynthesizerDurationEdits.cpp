@@ -87,8 +87,7 @@ bool DnnSynthesizer::GetDurationParameter(uint32_t type, std::vector<double>& ou
         if (timingGenerator_ == nullptr || voice_->GetSamplingFrequency() == 0) return false;
         StopGeneration();
         if (!timingGenerator_->GetTimingParameters(durationScratch_)) return false;
-        const double secondsPerFrame =
-            static_cast<double>(voice_->GetFramePeriod()) / static_cast<double>(voice_->GetSamplingFrequency());
+        const double secondsPerFrame = GetDurationSecondsPerFrame();
         out.resize(durationScratch_.size());
         for (size_t i = 0; i < durationScratch_.size(); ++i) {
             out[i] = static_cast<double>(durationScratch_[i]) * secondsPerFrame;
@@ -105,6 +104,31 @@ bool DnnSynthesizer::GetDurationParameter(uint32_t type, std::vector<double>& ou
     uint64_t arrived = 0;
     if (!GetFrameParameters(kStateParameters, 0, count, width, true, container, arrived)) return false;
     return arrived == count;
+}
+
+double DnnSynthesizer::GetDurationSecondsPerFrame() const {
+    return static_cast<double>(voice_->GetFramePeriod()) / static_cast<double>(voice_->GetSamplingFrequency());
+}
+
+bool DnnSynthesizer::GetDurationParameterChange(uint32_t type, DurationListChange& change, std::vector<double>& out) {
+    change = {};
+    if (type != synthesizer_parameter::kPhonemeDurations) return GetDurationParameter(type, out);
+    // A read that fails, throws or copies leaves the next one whole.
+    struct ForgottenUnlessRead {
+        LastReadDurations& durations;
+        bool read = false;
+        ~ForgottenUnlessRead() {
+            if (!read) durations.Forget();
+        }
+    } held{readDurations_};
+    if (timingGenerator_ == nullptr || voice_->GetSamplingFrequency() == 0) return false;
+    StopGeneration();
+    const uint64_t* frames = nullptr;
+    uint64_t count = 0;
+    if (!timingGenerator_->ViewTimingParameters(frames, count)) return GetDurationParameter(type, out);
+    readDurations_.Read(frames, count, GetDurationSecondsPerFrame(), change, out);
+    held.read = true;
+    return true;
 }
 
 bool DnnSynthesizer::SetDurationParameter(uint32_t type, const std::vector<double>& values) {

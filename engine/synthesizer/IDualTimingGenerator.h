@@ -57,6 +57,13 @@ public:
     virtual double GetTimingTune() = 0;
     // One end frame per state; all bits set means not specified.
     virtual bool GetTimingParameters(std::vector<uint64_t>& parameters) = 0;
+    // The same end frames seen in place, until the timing is next read,
+    // released or changed; false where they can only be copied out.
+    virtual bool ViewTimingParameters(const uint64_t*& parameters, uint64_t& count) {
+        (void)parameters;
+        (void)count;
+        return false;
+    }
     virtual bool IsTimingParametersChanged(const std::vector<uint64_t>& parameters) = 0;
     virtual bool SetTimingParameters(const std::vector<uint64_t>& parameters) = 0;
     virtual void ClearTimingParameters() = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/labels/AnalyzedLabel.h"
+#include "engine/synthesizer/DurationListChange.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 
 namespace nwsinger2 {
@@ -50,6 +51,13 @@ public:
     virtual bool UnsetPhonemeParameter(uint32_t type) = 0;
     // Durations and per-state values.
     virtual bool GetDurationParameter(uint32_t type, std::vector<double>& out) = 0;
+    // GetDurationParameter told as what changed since the list the last call of
+    // this read: where change is known, out holds the values of its stretch
+    // alone. A synthesizer that does not follow a type hands it out whole.
+    virtual bool GetDurationParameterChange(uint32_t type, DurationListChange& change, std::vector<double>& out) {
+        change = {};
+        return GetDurationParameter(type, out);
+    }
     virtual bool SetDurationParameter(uint32_t type, const std::vector<double>& values) = 0;
     virtual bool UnsetDurationParameter(uint32_t type) = 0;
     // Time-varying values over [begin, end) seconds; -1e10 is an open bound.

@@ -97,6 +97,11 @@ bool DualTimingChains::GetTimingParameters(std::vector<uint64_t>& parameters) {
     return mainChain_->GetTimingParameters(parameters);
 }
 
+bool DualTimingChains::ViewTimingParameters(const uint64_t*& parameters, uint64_t& count) {
+    if (mainChain_ == nullptr) throw SynthesizerException(NotConstructed("ViewTimingParameters"));
+    return mainChain_->ViewTimingParameters(parameters, count);
+}
+
 bool DualTimingChains::IsTimingParametersChanged(const std::vector<uint64_t>& parameters) {
     return mainChain_ != nullptr && mainChain_->IsTimingParametersChanged(parameters);
 }

@@ -39,6 +39,7 @@ public:
     bool SetTimingTune(double tune) override;
     double GetTimingTune() override;
     bool GetTimingParameters(std::vector<uint64_t>& parameters) override;
+    bool ViewTimingParameters(const uint64_t*& parameters, uint64_t& count) override;
     bool IsTimingParametersChanged(const std::vector<uint64_t>& parameters) override;
     bool SetTimingParameters(const std::vector<uint64_t>& parameters) override;
     void ClearTimingParameters() override;

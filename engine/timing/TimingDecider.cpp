@@ -89,18 +89,26 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<uint64_t>& rows) {
 }
 
 bool TimingDecider::ReadEndFrames(std::vector<uint64_t>& endFrames) {
+    const uint64_t* frames = nullptr;
+    uint64_t count = 0;
+    if (!ViewEndFrames(frames, count)) return false;
+    endFrames.assign(frames, frames + count);
+    return true;
+}
+
+bool TimingDecider::ViewEndFrames(const uint64_t*& frames, uint64_t& count) {
     const ILabel* label = GetLabel();
     const uint64_t total = label->GetSize() * statesPerPhoneme_;
-    if (total == 0) {
-        endFrames.clear();
-        return true;
-    }
+    frames = nullptr;
+    count = 0;
+    if (total == 0) return true;
     if (endFrames_.empty()) {
         DecideKnownFrames(*label, total);
         if (!DecideWholeSong(*label)) return false;
     }
     if (!DecideUpTo(total)) return false;
-    endFrames.assign(endFrames_.begin() + 1, endFrames_.end());
+    frames = endFrames_.data() + 1;
+    count = endFrames_.size() - 1;
     return true;
 }
 

@@ -35,6 +35,9 @@ public:
     // without their leading frame 0, keeping the reading position; false
     // when the song could not be decided.
     bool ReadEndFrames(std::vector<uint64_t>& endFrames);
+    // ReadEndFrames without the copy: the count end frames from frames, in
+    // place until the next read, release, open or close.
+    bool ViewEndFrames(const uint64_t*& frames, uint64_t& count);
     // The next read decides the whole song again (taking from the last
     // whole-song decision what did not change).
     void ReleaseCache() override {

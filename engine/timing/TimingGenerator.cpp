@@ -163,6 +163,19 @@ bool TimingGenerator::GetTimingParameters(std::vector<uint64_t>& endFrames) {
     return true;
 }
 
+bool TimingGenerator::ViewTimingParameters(const uint64_t*& endFrames, uint64_t& count) {
+    if (timingDecider_ == nullptr)
+        throw SynthesizerException("TimingGenerator::ViewTimingParameters() Not constructed.");
+    const ILabel* label = labelSource_->GetLabel();
+    if (label == nullptr) throw SynthesizerException("TimingGenerator::GetLabel() Label is nullptr.");
+    if (statesPerPhoneme_ == 0)
+        throw SynthesizerException("TimingGenerator::ViewTimingParameters() Number of PDFs in phoneme is zero.");
+    if (label->GetSize() == 0) return false;
+    if (!timingDecider_->ViewEndFrames(endFrames, count))
+        throw SynthesizerException("TimingGenerator::ViewTimingParameters() Failed to read parameters.");
+    return true;
+}
+
 bool TimingGenerator::SetTimingParameters(const std::vector<uint64_t>& endFrames) {
     if (overwriter_ == nullptr) return false;
     ReleaseCache();

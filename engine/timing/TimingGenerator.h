@@ -58,6 +58,10 @@ public:
     // The decided end frame of every state, states in song order. Keeps the
     // chain's reading position; use it only while no frames are being read.
     bool GetTimingParameters(std::vector<uint64_t>& endFrames);
+    // The same end frames seen in place (see TimingDecider::ViewEndFrames);
+    // false for an empty label, whose end frames GetTimingParameters leaves
+    // as they were.
+    bool ViewTimingParameters(const uint64_t*& endFrames, uint64_t& count);
     // The user's end frames in the same layout, all bits set where none is
     // given; an empty list clears them. Every change is decided again.
     bool SetTimingParameters(const std::vector<uint64_t>& endFrames);

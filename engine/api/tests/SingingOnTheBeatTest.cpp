@@ -18,6 +18,7 @@
 
 using namespace nwsinger2;
 using namespace nwsinger2::testing::singing;
+using nwsinger2::testing::TinyVoice;
 
 namespace {
 
