@@ -767,6 +767,10 @@ TEST(KeptGaps, RandomRunsOfEditsOverTheListsOfEarlierDecisionsReadAsFreshDecisio
     const auto rowsChanged = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) {
         s.rows[at] = GapPhonemeRow(at + s.rows.size());
     };
+    // Every state of the phoneme longer, its first state's end frame moved too.
+    const auto stretched = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) {
+        for (uint64_t m = 0; m < kGapStates; ++m) s.rows[at][m] += 2.0;
+    };
     const auto inserted = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) {
         InsertGapPhoneme(s, at, at + 53);
         ShiftKnownFrom(s, at * kGapStates, 4);
@@ -784,6 +788,7 @@ TEST(KeptGaps, RandomRunsOfEditsOverTheListsOfEarlierDecisionsReadAsFreshDecisio
     };
     const Step steps[] = {
         {"a phoneme's rows", rowsChanged, Fault::kNone},
+        {"a phoneme stretched", stretched, Fault::kNone},
         {"a phoneme inserted", inserted, Fault::kNone},
         {"a phoneme deleted", deleted, Fault::kNone},
         {"a known end frame moved", pinMoved, Fault::kNone},
