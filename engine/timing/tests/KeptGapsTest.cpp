@@ -802,7 +802,7 @@ TEST(KeptGaps, RandomRunsOfEditsOverTheListsOfEarlierDecisionsReadAsFreshDecisio
     };
     constexpr int kStepsPerRun = 40;
     for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
-        for (const uint32_t seed : {1u, 2u, 3u}) {
+        for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
             std::mt19937 random(seed * 1000 + static_cast<uint32_t>(phonemes));
             GapSong song = MakeGapSong(phonemes);
             std::vector<GapSong> songs{song};
