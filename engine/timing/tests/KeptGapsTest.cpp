@@ -795,6 +795,9 @@ TEST(KeptGaps, RandomRunsOfEditsOverTheListsOfEarlierDecisionsReadAsFreshDecisio
         {"the song before's", undoneBy(1), Fault::kNone},
         {"the song two before's", undoneBy(2), Fault::kNone},
         {"the song three before's", undoneBy(3), Fault::kNone},
+        // Nine songs back, the decision it was first read by has left the records.
+        {"the song five before's", undoneBy(5), Fault::kNone},
+        {"the song nine before's", undoneBy(9), Fault::kNone},
         {"a phoneme's rows, its fitting failing", rowsChanged, Fault::kFittingFails},
         {"a phoneme inserted, its fitting throwing", inserted, Fault::kFittingThrows},
         {"a phoneme deleted, the reading throwing", deleted, Fault::kReadingThrows},
