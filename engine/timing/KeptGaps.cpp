@@ -59,9 +59,6 @@ uint64_t KeptGaps::Begin(std::vector<uint64_t>& known, uint64_t phonemes, uint64
     // from them below.
     if (recording_) now_.known.swap(known);
     const std::vector<uint64_t>& begunWith = recording_ ? now_.known : known;
-    now_.targets.resize(begunWith.size() + 1);
-    now_.targets[0] = kNotFitted;
-    targetsMarkedTo_ = 1;
     for (uint64_t k = 0; k < kKeptDecisions; ++k) {
         sameKnownAtEnd_[k] = 0;
         sameKnownCounted_[k] = false;
@@ -69,18 +66,101 @@ uint64_t KeptGaps::Begin(std::vector<uint64_t>& known, uint64_t phonemes, uint64
 
     const Decision* from = nullptr;
     const uint64_t taken = FindUnchangedStart(from);
-    endFrames.clear();
-    endFrames.reserve(begunWith.size() + 1);
-    endFrames.push_back(0);
+    const uint64_t heldTargets = now_.serial;
+    now_.serial = ++lastSerial_;
+    source_ = 0;
+    sourceEntries_ = 0;
+    firstWritten_ = std::numeric_limits<uint64_t>::max();
     if (from != nullptr) {
+        TakeUnchangedStart(*from, taken, heldTargets, endFrames);
         targetsMarkedTo_ = taken + 1;
-        endFrames.insert(endFrames.end(), from->frames.begin() + 1,
-                         from->frames.begin() + static_cast<std::ptrdiff_t>(taken + 1));
-        std::copy(from->targets.begin() + 1, from->targets.begin() + static_cast<std::ptrdiff_t>(taken + 1),
-                  now_.targets.begin() + 1);
+    } else {
+        now_.targets.resize(begunWith.size() + 1);
+        now_.targets[0] = kNotFitted;
+        targetsMarkedTo_ = 1;
+        endFrames.clear();
+        endFrames.reserve(begunWith.size() + 1);
+        endFrames.push_back(0);
     }
     endFrames.insert(endFrames.end(), begunWith.begin() + static_cast<std::ptrdiff_t>(taken), begunWith.end());
     return taken;
+}
+
+const KeptGaps::Lineage* KeptGaps::FindLineage(uint64_t serial) const {
+    if (serial == 0) return nullptr;
+    for (const Lineage& lineage : lineages_) {
+        if (lineage.serial == serial) return &lineage;
+    }
+    return nullptr;
+}
+
+// Two decisions share the first entries each shares with a decision both
+// descend from, as far as the lineages between them all share.
+uint64_t KeptGaps::CountSharedEntries(uint64_t a, uint64_t b) const {
+    if (FindLineage(a) == nullptr || FindLineage(b) == nullptr) return 0;
+    constexpr uint64_t kEveryEntry = std::numeric_limits<uint64_t>::max();
+    uint64_t ancestors[kLineages + 1];
+    uint64_t sharedWithA[kLineages + 1];
+    uint64_t count = 0;
+    uint64_t serial = a;
+    uint64_t shared = kEveryEntry;
+    while (count <= kLineages) {
+        ancestors[count] = serial;
+        sharedWithA[count] = shared;
+        ++count;
+        const Lineage* lineage = FindLineage(serial);
+        if (lineage == nullptr || lineage->source == 0) break;
+        shared = std::min(shared, lineage->sharedEntries);
+        serial = lineage->source;
+    }
+    uint64_t best = 0;
+    serial = b;
+    shared = kEveryEntry;
+    for (uint64_t steps = 0; steps <= kLineages; ++steps) {
+        for (uint64_t i = 0; i < count; ++i) {
+            if (ancestors[i] == serial) best = std::max(best, std::min(shared, sharedWithA[i]));
+        }
+        const Lineage* lineage = FindLineage(serial);
+        if (lineage == nullptr || lineage->source == 0) break;
+        shared = std::min(shared, lineage->sharedEntries);
+        serial = lineage->source;
+    }
+    return best;
+}
+
+// The targets this decision writes over, and the frames of the oldest kept
+// decision once evicted, are mostly those of a decision or two before: only
+// the entries they do not share with from are copied.
+void KeptGaps::TakeUnchangedStart(const Decision& from, uint64_t taken, uint64_t heldTargets,
+                                  std::vector<uint64_t>& endFrames) {
+    const uint64_t entries = taken + 1;
+    const uint64_t targetsHeld =
+        std::max<uint64_t>(1, std::min({CountSharedEntries(heldTargets, from.serial), now_.targets.size(), entries}));
+    now_.targets.resize(now_.known.size() + 1);
+    now_.targets[0] = kNotFitted;
+    std::copy(from.targets.begin() + static_cast<std::ptrdiff_t>(targetsHeld),
+              from.targets.begin() + static_cast<std::ptrdiff_t>(entries),
+              now_.targets.begin() + static_cast<std::ptrdiff_t>(targetsHeld));
+
+    uint64_t framesHeld = 0;
+    if (now_.framesOf != 0) {
+        framesHeld = std::min(CountSharedEntries(now_.framesOf, from.serial), now_.frames.size());
+        endFrames.swap(now_.frames);
+        now_.framesOf = 0;
+    }
+    framesHeld = std::min(framesHeld, entries);
+    endFrames.resize(framesHeld);
+    endFrames.reserve(now_.known.size() + 1);
+    if (framesHeld == 0) {
+        endFrames.push_back(0);
+        framesHeld = 1;
+    }
+    endFrames.insert(endFrames.end(), from.frames.begin() + static_cast<std::ptrdiff_t>(framesHeld),
+                     from.frames.begin() + static_cast<std::ptrdiff_t>(entries));
+    if (from.framesOf == from.serial) {
+        source_ = from.serial;
+        sourceEntries_ = entries;
+    }
 }
 
 // Whether the known end frames from entry at on are kept decision k's,
@@ -117,6 +197,7 @@ bool KeptGaps::IsKnownSameFrom(uint64_t k, uint64_t at) {
 // others are marked as they are reached, in song order.
 void KeptGaps::MarkTargetsUpTo(uint64_t end) {
     end = std::min<uint64_t>(end, now_.targets.size());
+    if (targetsMarkedTo_ < end) firstWritten_ = std::min(firstWritten_, targetsMarkedTo_);
     for (uint64_t i = targetsMarkedTo_; i < end; ++i)
         now_.targets[i] = now_.known[i - 1] != ITimingDecider::kNotDecided ? kNotFitted : kNotKnown;
     targetsMarkedTo_ = std::max(targetsMarkedTo_, end);
@@ -173,6 +254,7 @@ uint64_t KeptGaps::FindUnchangedStart(const Decision*& from) const {
 
 bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
     if (!recording_) return false;
+    firstWritten_ = std::min(firstWritten_, at + 1);
     const uint64_t n = statesPerPhoneme_;
     const uint64_t phonemes = now_.phonemes;
     for (uint64_t k = 0; k < kKeptDecisions; ++k) {
@@ -199,6 +281,8 @@ bool KeptGaps::TakeUnchangedEnd(uint64_t at, std::vector<uint64_t>& endFrames) {
 }
 
 bool KeptGaps::Take(uint64_t from, uint64_t to, uint64_t target, std::vector<uint64_t>& endFrames) {
+    // A gap not taken is fitted and written from here on.
+    firstWritten_ = std::min(firstWritten_, from + 1);
     if (!recording_ || statesPerPhoneme_ == 0 || to <= from || !IsTarget(target)) return false;
     // Newest first: the decision before this one shares the most with it.
     static_assert(kKeptDecisions == 2, "two decisions, newest first");
@@ -263,6 +347,7 @@ bool KeptGaps::CopyGap(const Decision& last, uint64_t from, uint64_t to, uint64_
 
 void KeptGaps::Fitted(uint64_t to, uint64_t target, bool complete) {
     if (recording_ && to < now_.targets.size()) {
+        firstWritten_ = std::min(firstWritten_, to);
         MarkTargetsUpTo(to + 1);
         now_.targets[to] = complete && IsTarget(target) ? target : kNotFitted;
     }
@@ -278,13 +363,17 @@ void KeptGaps::Finish(const std::vector<uint64_t>& endFrames) {
     for (uint64_t k = 1; k < kKeptDecisions; ++k) {
         if (kept_[k].reading < kept_[oldest].reading) oldest = k;
     }
+    lineages_[nextLineage_] = {now_.serial, source_, std::min(sourceEntries_, firstWritten_)};
+    nextLineage_ = (nextLineage_ + 1) % kLineages;
     std::swap(kept_[oldest], now_);
     framesToKeep_ = oldest;
 }
 
 void KeptGaps::KeepFrames(std::vector<uint64_t>& endFrames) {
     if (framesToKeep_ == kNoFramesToKeep) return;
-    kept_[framesToKeep_].frames.swap(endFrames);
+    Decision& finished = kept_[framesToKeep_];
+    finished.frames.swap(endFrames);
+    finished.framesOf = finished.serial;
     framesToKeep_ = kNoFramesToKeep;
 }
 

@@ -60,12 +60,17 @@ private:
     static constexpr uint64_t kNotFitted = std::numeric_limits<uint64_t>::max() - 2;
 
     struct Decision {
+        // Which decision's targets these are; a decision's are whole once
+        // its lineage is recorded.
+        uint64_t serial = 0;
         uint64_t reading = 0;  // the duration reading it was fitted from; 0: none
         uint64_t phonemes = 0;
         // Per entry: the target of the gap that ends there, kNotFitted at a
         // known end frame that ends no fitted gap, kNotKnown elsewhere.
         std::vector<uint64_t> targets;
         std::vector<uint64_t> frames;
+        // Which decision's final frames frames holds; 0: none.
+        uint64_t framesOf = 0;
         // The known end frames the decision began with, one per state (entry
         // i + 1 of frames).
         std::vector<uint64_t> known;
@@ -79,6 +84,15 @@ private:
         const IDurationDecider::SameEnds* same = nullptr;
     };
 
+    // A finished decision's first entries, frames and targets alike, are
+    // those of the decision it took its unchanged start from.
+    struct Lineage {
+        uint64_t serial = 0;
+        uint64_t source = 0;
+        uint64_t sharedEntries = 0;
+    };
+    static constexpr uint64_t kLineages = 8;
+
     // Frame spans this close to the markers are never kept.
     static bool IsTarget(uint64_t target) { return target < kNotFitted || target == IDurationDecider::kNoTarget; }
     RunSource RunSourceFor(const Decision& last) const;
@@ -89,6 +103,14 @@ private:
     void MarkTargetsUpTo(uint64_t end);
     bool TakeFrom(const Decision& last, const IDurationDecider::SameEnds& same, uint64_t from, uint64_t to,
                   uint64_t target, std::vector<uint64_t>& endFrames) const;
+    const Lineage* FindLineage(uint64_t serial) const;
+    // How many first entries the finished decisions a and b share, as far
+    // as their recorded lineages tell; 0 when either is unknown.
+    uint64_t CountSharedEntries(uint64_t a, uint64_t b) const;
+    // Lays out the first entries of a decision begun from the unchanged
+    // start of from, writing only those the buffers do not already hold.
+    void TakeUnchangedStart(const Decision& from, uint64_t taken, uint64_t heldTargets,
+                            std::vector<uint64_t>& endFrames);
     static bool CopyGap(const Decision& last, uint64_t from, uint64_t to, uint64_t lastFrom, uint64_t target,
                         std::vector<uint64_t>& endFrames);
 
@@ -110,6 +132,14 @@ private:
     bool sameKnownCounted_[kKeptDecisions] = {};
     // The decision whose frames KeepFrames takes.
     uint64_t framesToKeep_ = kNoFramesToKeep;
+    uint64_t lastSerial_ = 0;
+    // The decision being made took its first entries from this one (0: none),
+    // and has written nothing below entry firstWritten_ since.
+    uint64_t source_ = 0;
+    uint64_t sourceEntries_ = 0;
+    uint64_t firstWritten_ = 0;
+    Lineage lineages_[kLineages];
+    uint64_t nextLineage_ = 0;
 };
 
 }  // namespace nwsinger2

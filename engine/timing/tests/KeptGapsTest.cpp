@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/StreamInterfaces.h"
@@ -746,6 +747,132 @@ TEST(KeptGaps, AFittingThatThrowsLeavesNothingForThePartReadsAfterIt) {
             GapChain wholeFresh(song);
             EXPECT_EQ(wholeFresh.Decide(song), kept.Decide(song))
                 << "phonemes " << phonemes << (fittingThrows ? " after a throw" : "");
+        }
+    }
+}
+
+// A decision lays out its unchanged start over the lists of a decision or
+// two before, writing only the entries they do not share with the decision
+// it takes the start from. Random runs of edits, near and far or at the
+// same place again, with songs growing and shrinking, edits undone, fittings
+// failing or throwing and songs read in part, read what a fresh decider reads.
+TEST(KeptGaps, RandomRunsOfEditsOverTheListsOfEarlierDecisionsReadAsFreshDecisions) {
+    enum class Fault { kNone, kFittingFails, kFittingThrows, kReadingThrows, kReadInPart };
+    struct Step {
+        const char* what;
+        // Edits the song at phoneme at; songs are those read before, newest last.
+        std::function<void(GapSong&, const std::vector<GapSong>& songs, uint64_t at)> edit;
+        Fault fault;
+    };
+    const auto rowsChanged = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) {
+        s.rows[at] = GapPhonemeRow(at + s.rows.size());
+    };
+    // Every state of the phoneme longer, its first state's end frame moved too.
+    const auto stretched = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) {
+        for (uint64_t m = 0; m < kGapStates; ++m) s.rows[at][m] += 2.0;
+    };
+    const auto inserted = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) {
+        InsertGapPhoneme(s, at, at + 53);
+        ShiftKnownFrom(s, at * kGapStates, 4);
+    };
+    const auto deleted = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) { DeleteGapPhoneme(s, at); };
+    const auto pinMoved = [](GapSong& s, const std::vector<GapSong>&, uint64_t at) {
+        const uint64_t pin =
+            (at / kPhonemesPerGap * kPhonemesPerGap + kPhonemesPerGap - 1) * kGapStates + kGapStates - 1;
+        if (pin < s.known.size()) s.known[pin] += 1;
+    };
+    const auto undoneBy = [](uint64_t back) {
+        return [back](GapSong& s, const std::vector<GapSong>& songs, uint64_t) {
+            s = songs[songs.size() > back ? songs.size() - 1 - back : 0];
+        };
+    };
+    const Step steps[] = {
+        {"a phoneme's rows", rowsChanged, Fault::kNone},
+        {"a phoneme stretched", stretched, Fault::kNone},
+        {"a phoneme inserted", inserted, Fault::kNone},
+        {"a phoneme deleted", deleted, Fault::kNone},
+        {"a known end frame moved", pinMoved, Fault::kNone},
+        {"the song before's", undoneBy(1), Fault::kNone},
+        {"the song two before's", undoneBy(2), Fault::kNone},
+        {"the song three before's", undoneBy(3), Fault::kNone},
+        // Nine songs back, the decision it was first read by has left the records.
+        {"the song five before's", undoneBy(5), Fault::kNone},
+        {"the song nine before's", undoneBy(9), Fault::kNone},
+        {"a phoneme's rows, its fitting failing", rowsChanged, Fault::kFittingFails},
+        {"a phoneme inserted, its fitting throwing", inserted, Fault::kFittingThrows},
+        {"a phoneme deleted, the reading throwing", deleted, Fault::kReadingThrows},
+        {"a phoneme's rows, read but in part", rowsChanged, Fault::kReadInPart},
+    };
+    constexpr int kStepsPerRun = 40;
+    for (const uint64_t phonemes : {kGapSongPhonemes, kLongSongPhonemes}) {
+        for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+            std::mt19937 random(seed * 1000 + static_cast<uint32_t>(phonemes));
+            GapSong song = MakeGapSong(phonemes);
+            std::vector<GapSong> songs{song};
+            GapChain kept(song);
+            kept.Decide(song);
+            uint64_t at = 1;
+            for (int n = 0; n < kStepsPerRun; ++n) {
+                const Step& step = steps[random() % std::size(steps)];
+                // Half the edits are at the same place as the one before.
+                if (random() % 2 == 0) at = 1 + random() % (song.rows.size() - 2);
+                at = std::min<uint64_t>(at, song.rows.size() - 2);
+                step.edit(song, songs, at);
+                const uint64_t rows = song.rows.size();
+                const std::string where = std::string(step.what) + " step " + std::to_string(n) + " seed " +
+                                          std::to_string(seed) + " phonemes " + std::to_string(phonemes);
+                GapChain fresh(song);
+                const std::vector<uint64_t> expected = fresh.Decide(song);
+                switch (step.fault) {
+                    case Fault::kNone: EXPECT_EQ(expected, kept.Decide(song)) << where; break;
+                    case Fault::kFittingFails: {
+                        kept.faults.failFittings = true;
+                        kept.label = PlainLabel(rows);
+                        kept.source.GetFrames() = MakeMatrix(song.rows);
+                        ASSERT_TRUE(kept.decider.Open());
+                        kept.overwriter.SetOverwriteList(song.known);
+                        // An edit that leaves every gap as it was fits none.
+                        GeneratedParameters<uint64_t> block(rows, kGapStates + 1);
+                        const uint64_t read = kept.decider.Read(rows, block);
+                        kept.faults.failFittings = false;
+                        if (read == 0) break;
+                        EXPECT_EQ(rows, read) << where;
+                        std::vector<uint64_t> frames;
+                        for (uint64_t p = 0; p < read; ++p)
+                            frames.insert(frames.end(), block.GetVector(p), block.GetVector(p) + kGapStates + 1);
+                        EXPECT_EQ(expected, frames) << where;
+                        break;
+                    }
+                    case Fault::kFittingThrows:
+                        kept.faults.throwFromFitting = true;
+                        EXPECT_THROW(kept.Decide(song), SynthesizerException) << where;
+                        kept.faults.throwFromFitting = false;
+                        break;
+                    case Fault::kReadingThrows:
+                        kept.faults.throwFromReading = true;
+                        EXPECT_THROW(kept.Decide(song), SynthesizerException) << where;
+                        kept.faults.throwFromReading = false;
+                        EXPECT_EQ(expected, ReadEveryRow(kept.decider, rows)) << where;
+                        break;
+                    case Fault::kReadInPart: {
+                        kept.label = PlainLabel(rows);
+                        kept.source.GetFrames() = MakeMatrix(song.rows);
+                        ASSERT_TRUE(kept.decider.Open());
+                        kept.overwriter.SetOverwriteList(song.known);
+                        GeneratedParameters<uint64_t> front(rows / 2, kGapStates + 1);
+                        EXPECT_EQ(rows / 2, kept.decider.Read(rows / 2, front)) << where;
+                        const std::vector<uint64_t> part(
+                            expected.begin(),
+                            expected.begin() + static_cast<std::ptrdiff_t>(rows / 2 * (kGapStates + 1)));
+                        std::vector<uint64_t> frames;
+                        for (uint64_t p = 0; p < rows / 2; ++p)
+                            frames.insert(frames.end(), front.GetVector(p), front.GetVector(p) + kGapStates + 1);
+                        EXPECT_EQ(part, frames) << where;
+                        break;
+                    }
+                }
+                songs.push_back(song);
+            }
         }
     }
 }
