@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/SameEntryRuns.h"
+
 namespace nwsinger2 {
 
 namespace {
@@ -11,24 +13,6 @@ constexpr uint64_t kCompareBlock = 64;
 
 bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof(double)) == 0;
-}
-
-uint64_t SameAtStart(const uint64_t* a, const uint64_t* b, uint64_t count) {
-    uint64_t n = 0;
-    while (n + kCompareBlock <= count && std::memcmp(a + n, b + n, kCompareBlock * sizeof(uint64_t)) == 0)
-        n += kCompareBlock;
-    while (n < count && a[n] == b[n]) ++n;
-    return n;
-}
-
-// Of the last count values before aEnd and bEnd.
-uint64_t SameAtEnd(const uint64_t* aEnd, const uint64_t* bEnd, uint64_t count) {
-    uint64_t n = 0;
-    while (n + kCompareBlock <= count &&
-           std::memcmp(aEnd - n - kCompareBlock, bEnd - n - kCompareBlock, kCompareBlock * sizeof(uint64_t)) == 0)
-        n += kCompareBlock;
-    while (n < count && aEnd[-1 - static_cast<std::ptrdiff_t>(n)] == bEnd[-1 - static_cast<std::ptrdiff_t>(n)]) ++n;
-    return n;
 }
 
 }  // namespace
@@ -51,10 +35,10 @@ void LastReadDurations::Read(const uint64_t* frames, uint64_t count, double seco
     const auto seconds = [secondsPerFrame](uint64_t frame) { return static_cast<double>(frame) * secondsPerFrame; };
     const uint64_t before = frames_.size();
     const uint64_t shorter = std::min(before, count);
-    uint64_t first = SameAtStart(frames_.data(), frames, shorter);
+    uint64_t first = SameEntryRuns::AtStart<kCompareBlock>(frames_.data(), frames, shorter);
     while (first < shorter && SameBits(seconds(frames_[first]), seconds(frames[first]))) ++first;
     const uint64_t room = shorter - first;
-    uint64_t last = SameAtEnd(frames_.data() + before, frames + count, room);
+    uint64_t last = SameEntryRuns::AtEnd<kCompareBlock>(frames_.data() + before, frames + count, room);
     while (last < room && SameBits(seconds(frames_[before - 1 - last]), seconds(frames[count - 1 - last]))) ++last;
 
     change.known = true;

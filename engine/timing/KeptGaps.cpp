@@ -4,35 +4,14 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/SameEntryRuns.h"
 #include "engine/timing/ITimingDecider.h"
 
 namespace nwsinger2 {
 
 namespace {
 
-// Whole blocks are compared by memcmp, far faster than entry by entry.
 constexpr uint64_t kComparedEntries = 256;
-
-uint64_t CountSameAtStart(const uint64_t* a, const uint64_t* b, uint64_t count) {
-    uint64_t same = 0;
-    while (count - same >= kComparedEntries &&
-           std::memcmp(a + same, b + same, sizeof(uint64_t) * kComparedEntries) == 0)
-        same += kComparedEntries;
-    while (same < count && a[same] == b[same]) ++same;
-    return same;
-}
-
-// aEnd and bEnd point one past the entries compared.
-uint64_t CountSameAtEnd(const uint64_t* aEnd, const uint64_t* bEnd, uint64_t count) {
-    uint64_t same = 0;
-    while (count - same >= kComparedEntries &&
-           std::memcmp(aEnd - same - kComparedEntries, bEnd - same - kComparedEntries,
-                       sizeof(uint64_t) * kComparedEntries) == 0)
-        same += kComparedEntries;
-    while (same < count && aEnd[-1 - static_cast<std::ptrdiff_t>(same)] == bEnd[-1 - static_cast<std::ptrdiff_t>(same)])
-        ++same;
-    return same;
-}
 
 // Entry e of a decision's entries as its known end frames give it.
 uint64_t KnownEntry(const std::vector<uint64_t>& known, uint64_t e) {
@@ -180,7 +159,7 @@ bool KeptGaps::IsKnownSameFrom(uint64_t k, uint64_t at) {
     if (same < upTo) {
         const uint64_t* nowEnd = now_.known.data() + now_.known.size();
         const uint64_t* lastEnd = last.known.data() + last.known.size();
-        same += CountSameAtEnd(nowEnd - same, lastEnd - same, upTo - same);
+        same += SameEntryRuns::AtEnd<kComparedEntries>(nowEnd - same, lastEnd - same, upTo - same);
         if (same < upTo) {
             sameKnownCounted_[k] = true;
             return false;
@@ -240,7 +219,8 @@ uint64_t KeptGaps::FindUnchangedStart(const Decision*& from) const {
         }
         // Entry 0 is frame 0 in both; entry e > 0 is known end frame e - 1.
         const uint64_t both = std::min(now_.known.size(), last.known.size());
-        const uint64_t same = 1 + CountSameAtStart(now_.known.data(), last.known.data(), std::min(limit, both));
+        const uint64_t same =
+            1 + SameEntryRuns::AtStart<kComparedEntries>(now_.known.data(), last.known.data(), std::min(limit, both));
         // The last known end frame among the same entries.
         uint64_t at = same;
         while (at > taken + 1 && now_.known[at - 2] == ITimingDecider::kNotDecided) --at;
