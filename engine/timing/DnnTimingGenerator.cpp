@@ -49,13 +49,20 @@ DnnTimingGenerator::DnnTimingGenerator(const DnnVoice* voice, const LabelAnalyze
 
 DnnTimingGenerator::~DnnTimingGenerator() { Clear(); }
 
+// The realignment reads the cached rows through the tuner, which changes
+// each by its own entry's contexts alone: its differences for the rows the
+// cache keeps stay too (see RealignmentRowsNotice).
 void DnnTimingGenerator::KeepGenerationOutside(uint64_t changedFrom, uint64_t changedTo) {
     if (durationCache_ == nullptr) return;
     constexpr uint64_t kNone = ExclusiveFullParameterCache<double>::Unlimited;
-    if (crossfader_ == nullptr) return durationCache_->KeepOnRelease(0, kNone);
-    const uint64_t before = changedFrom > 0 ? crossfader_->FramesUnchangedBefore(changedFrom) : 0;
-    const uint64_t from = changedTo != kChangedToTheEnd ? crossfader_->FramesUnchangedFrom(changedTo) : kNone;
+    uint64_t before = 0;
+    uint64_t from = kNone;
+    if (crossfader_ != nullptr) {
+        if (changedFrom > 0) before = crossfader_->FramesUnchangedBefore(changedFrom);
+        if (changedTo != kChangedToTheEnd) from = crossfader_->FramesUnchangedFrom(changedTo);
+    }
     durationCache_->KeepOnRelease(before, from);
+    realignmentNotice_.KeepOnRelease(before, from);
 }
 
 // The realignment's core scores match patterns against each entry's contexts
@@ -66,6 +73,8 @@ void DnnTimingGenerator::KeepLabelReadsOutside(uint64_t changedFrom, uint64_t sa
 
 void DnnTimingGenerator::Clear() {
     ClearChains();
+    realignmentNotice_.Follow(nullptr);
+    realignmentNotice_.KeepOnRelease(0, RealignmentRowsNotice::kNone);
     engine_.Clear();
     while (!nodes_.empty()) nodes_.pop_back();
     while (!caches_.empty()) caches_.pop_back();
@@ -175,6 +184,10 @@ StatusCode DnnTimingGenerator::Construct(const SynthesisConfiguration& configura
                                                    phonemes, tuner_, score);
     const StatusCode mainStatus = mainChain_->Construct(settings, false);
     if (mainStatus.GetCode() != kStatusSuccess) return mainStatus;
+    if (tuner_ != nullptr) {
+        realignmentNotice_.Follow(mainChain_.get());
+        generationReleasers_.push_back(&realignmentNotice_);
+    }
 
     if (stretchAfterGeneration_) {
         IRandomAccessParameter<double>* secondStates = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/synthesizer/ExclusiveFullParameterCache.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/timing/DualTimingChains.h"
+#include "engine/timing/RealignmentRowsNotice.h"
 #include "engine/voice/DnnEngine.h"
 
 namespace nwsinger2 {
@@ -78,6 +79,7 @@ private:
     uint64_t outputWidth_ = 0;
     uint64_t inputWidth_ = 0;
     bool stretchAfterGeneration_ = false;
+    RealignmentRowsNotice realignmentNotice_;
 };
 
 }  // namespace nwsinger2

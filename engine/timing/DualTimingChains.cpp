@@ -84,6 +84,7 @@ double DualTimingChains::GetSpeedRatio() {
 
 bool DualTimingChains::SetTimingTune(double tune) {
     if (tuner_ == nullptr) throw SynthesizerException(NotConstructed("SetTimingTune"));
+    if (mainChain_ != nullptr) mainChain_->ForgetRealignment();
     return tuner_->SetTimingTune(tune);
 }
 

@@ -111,6 +111,7 @@ bool TimingAligner::Open() {
     const ILabel* label = GetLabel();
     if (label == nullptr) return false;
     const uint64_t size = label->GetSize();
+    segmentsLabelSize_ = size;
     if (const auto* chained = dynamic_cast<const LabelWithModifiedTime*>(label)) {
         BuildSegments(ChainedEndTimes(chained->GetEndTimes()), size, segments_);
     } else if (const auto* timed = dynamic_cast<const ILabelWithTime*>(label)) {
@@ -127,9 +128,37 @@ void TimingAligner::Close() {
     if (realignmentSource_ != nullptr) realignmentSource_->Close();
 }
 
-void TimingAligner::ReleaseCache() {
+void TimingAligner::KeepDifferencesUntilTold() {
+    keptUntilTold_ = true;
+}
+
+void TimingAligner::ForgetDifferences() {
     differences_.clear();
     differencesRead_ = false;
+}
+
+// Rows already waiting to be read stay so: what is kept is what no change
+// since the read has touched.
+void TimingAligner::SourceRowsChanged(uint64_t before, uint64_t from) {
+    const uint64_t size = differences_.size();
+    const uint64_t keptFrom = std::min(std::max(before, from), size);
+    if (size == 0 || (before == 0 && keptFrom == size)) {
+        ForgetDifferences();
+        return;
+    }
+    if (differencesRead_) {
+        unreadFrom_ = std::min(before, size);
+        unreadTo_ = keptFrom;
+    } else {
+        unreadFrom_ = std::min(unreadFrom_, before);
+        unreadTo_ = std::max(unreadTo_, keptFrom);
+    }
+    differencesRead_ = false;
+}
+
+void TimingAligner::ReleaseCache() {
+    // A read that failed is tried again after any release.
+    if (!keptUntilTold_ || differences_.empty()) ForgetDifferences();
     for (AlignmentSegment& segment : segments_) {
         segment.realignedBegin = AlignmentSegment::kNotComputed;
         segment.realignedEnd = AlignmentSegment::kNotComputed;
@@ -140,16 +169,31 @@ void TimingAligner::ReleaseCache() {
 // and a read per note, and gives the same rows.
 bool TimingAligner::ReadDifferences() {
     differencesRead_ = true;
+    // Moved out while reading, so that a read that throws leaves each
+    // difference to be read on its own.
+    std::vector<double> differences;
+    differences.swap(differences_);
     const ILabel* label = GetLabel();
     const uint64_t size = label != nullptr ? label->GetSize() : 0;
+    uint64_t from = 0;
+    uint64_t to = size;
+    // Rows kept at the end stand where they stood only in a label of the
+    // same size.
+    const uint64_t keptSize = differences.size();
+    if (keptSize > 0 && (unreadTo_ == keptSize || keptSize == size)) {
+        from = std::min(unreadFrom_, size);
+        to = unreadTo_ < keptSize ? unreadTo_ : size;
+    }
     if (size == 0 || size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ||
-        realignmentSource_->Seek(0, FROM_BEGIN) != 0)
+        realignmentSource_->Seek(static_cast<int32_t>(from), FROM_BEGIN) != static_cast<int64_t>(from))
         return false;
-    rows_.resize(size * 2);
+    const uint64_t count = to - from;
+    rows_.resize(count * 2);
     VectorParameterWrapper<double> block(rows_.data(), 2);
-    if (realignmentSource_->Read(size, block) != size) return false;
-    differences_.resize(size);
-    for (uint64_t i = 0; i < size; ++i) differences_[i] = rows_[i * 2];
+    if (count > 0 && realignmentSource_->Read(count, block) != count) return false;
+    differences.resize(size);
+    for (uint64_t i = 0; i < count; ++i) differences[from + i] = rows_[i * 2];
+    differences_.swap(differences);
     return true;
 }
 
@@ -213,6 +257,10 @@ inline void TimingAligner::RealignSegment(uint64_t k) {
 
 bool TimingAligner::DecideTiming(uint64_t first, uint64_t count, std::vector<uint64_t>& endFrames) {
     endFrames.assign(count, kNotDecided);
+    // Every change of the label changes the source's rows too; a label of
+    // another size that came untold gets its differences read again.
+    if (keptUntilTold_ && differencesRead_ && !differences_.empty() && differences_.size() != segmentsLabelSize_)
+        ForgetDifferences();
     const uint64_t n = statesPerPhoneme_;
     if (n == 0) return false;
     const uint64_t end = first + count;

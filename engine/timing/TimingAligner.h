@@ -45,6 +45,17 @@ public:
     // The onset moved by the phoneme's difference, never below 0.
     double ApplyDifference(uint64_t phoneme, double time);
 
+    static constexpr uint64_t kNoneAtTheEnd = UINT64_MAX;
+    // From now on a release keeps the differences read: the realignment
+    // source's owner tells each change of its rows instead.
+    void KeepDifferencesUntilTold();
+    // The source gives new rows between `before` and `from` (kNoneAtTheEnd:
+    // through the end, however long the label is now) and those outside as
+    // they were: only the rows between are read again.
+    void SourceRowsChanged(uint64_t before, uint64_t from);
+    // The source gives other rows throughout from now on.
+    void ForgetDifferences();
+
 private:
     void RealignSegment(uint64_t k);
     double BoundaryAfter(uint64_t k);
@@ -58,10 +69,15 @@ private:
     std::vector<AlignmentSegment> segments_;
     // Every phoneme's difference, read in one pass the first time one is
     // needed after a release; empty until then or when that read failed
-    // (each is then read on its own).
+    // (each is then read on its own). Between a release that kept some and
+    // that read, only the rows outside [unreadFrom_, unreadTo_) hold values.
     std::vector<double> differences_;
     std::vector<double> rows_;
     bool differencesRead_ = false;
+    uint64_t unreadFrom_ = 0;
+    uint64_t unreadTo_ = 0;
+    bool keptUntilTold_ = false;
+    uint64_t segmentsLabelSize_ = 0;
 };
 
 }  // namespace nwsinger2

@@ -38,6 +38,7 @@ void TimingGenerator::Reset() {
     manager_.reset();
     timingDecider_.reset();
     overwriter_.reset();
+    aligner_ = nullptr;
     innerDecider_.reset();
     durationDecider_.reset();
     coreFinder_.reset();
@@ -76,6 +77,7 @@ StatusCode TimingGenerator::Construct(const TimingChainSettings& settings, bool 
             return StatusCode::LogicError;
         }
         aligner = created.get();
+        aligner_ = aligner;
         innerDecider_ = std::move(created);
         releasers_.push_back(aligner);
     }
@@ -116,6 +118,18 @@ void TimingGenerator::Close() {
 
 void TimingGenerator::KeepCoreScoresOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize) {
     if (coreFinder_ != nullptr) coreFinder_->KeepScoresOutside(changedFrom, sameAtEnd, oldSize);
+}
+
+void TimingGenerator::KeepRealignmentUntilTold() {
+    if (aligner_ != nullptr) aligner_->KeepDifferencesUntilTold();
+}
+
+void TimingGenerator::RealignmentRowsChanged(uint64_t before, uint64_t from) {
+    if (aligner_ != nullptr) aligner_->SourceRowsChanged(before, from);
+}
+
+void TimingGenerator::ForgetRealignment() {
+    if (aligner_ != nullptr) aligner_->ForgetDifferences();
 }
 
 void TimingGenerator::ReleaseCache() {

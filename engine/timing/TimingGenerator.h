@@ -16,6 +16,7 @@ class DurationDecider;
 class IInterpolationRatio;
 class ITimingDecider;
 class ITimingGenerator;
+class TimingAligner;
 class TimingCoreFinder;
 class TimingDecider;
 class TimingOverwriter;
@@ -46,6 +47,12 @@ public:
     // Passed on to the core finder, if there is one (see
     // TimingCoreFinder::KeepScoresOutside).
     void KeepCoreScoresOutside(uint64_t changedFrom, uint64_t sameAtEnd, uint64_t oldSize);
+    // Passed on to the aligner, if there is one (see
+    // TimingAligner::KeepDifferencesUntilTold, SourceRowsChanged and
+    // ForgetDifferences).
+    void KeepRealignmentUntilTold();
+    void RealignmentRowsChanged(uint64_t before, uint64_t from);
+    void ForgetRealignment();
 
     TimingInfo GetTimingInfo(uint64_t frame) override;
     uint64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;
@@ -84,6 +91,7 @@ private:
     std::unique_ptr<TimingCoreFinder> coreFinder_;
     std::unique_ptr<DurationDecider> durationDecider_;
     std::unique_ptr<ITimingDecider> innerDecider_;
+    TimingAligner* aligner_ = nullptr;
     std::unique_ptr<TimingOverwriter> overwriter_;
     std::unique_ptr<TimingDecider> timingDecider_;
     std::unique_ptr<ITimingGenerator> manager_;
