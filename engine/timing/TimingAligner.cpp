@@ -14,10 +14,6 @@ namespace nwsinger2 {
 
 namespace {
 
-bool IsComputed(double value) {
-    return value >= 0.0;
-}
-
 // An entry's times read through the label's table, from a label without
 // times (none is set), or straight from the end times of a label in which
 // each entry begins where the one before it ends: a long song's walk then
@@ -159,10 +155,7 @@ void TimingAligner::SourceRowsChanged(uint64_t before, uint64_t from) {
 void TimingAligner::ReleaseCache() {
     // A read that failed is tried again after any release.
     if (!keptUntilTold_ || differences_.empty()) ForgetDifferences();
-    for (AlignmentSegment& segment : segments_) {
-        segment.realignedBegin = AlignmentSegment::kNotComputed;
-        segment.realignedEnd = AlignmentSegment::kNotComputed;
-    }
+    realignedSegments_ = 0;
 }
 
 // One read of the source's rows in song order costs far less than a seek
@@ -221,7 +214,9 @@ inline double TimingAligner::BoundaryAfter(uint64_t k) {
     // it starts on its beat, and the timing decider fits them in with
     // skipped states.
     if (realignmentSource_ == nullptr || next.beginTime == 0) return next.beginTime;
-    const double moved = ApplyDifference(next.firstPhoneme, next.beginTime);
+    const double moved = differencesRead_ && next.firstPhoneme < differences_.size()
+                             ? std::max(0.0, next.beginTime + differences_[next.firstPhoneme])
+                             : ApplyDifference(next.firstPhoneme, next.beginTime);
     const double begin = segment.realignedBegin;
     const double shortest =
         static_cast<double>(segment.endPhoneme - segment.firstPhoneme) * static_cast<double>(minimumFramesPerPhoneme_);
@@ -233,12 +228,10 @@ inline double TimingAligner::BoundaryAfter(uint64_t k) {
     return moved;
 }
 
+// Segments are realigned in song order, each from the end of the one before.
 inline void TimingAligner::RealignSegment(uint64_t k) {
     AlignmentSegment& segment = segments_[k];
-    if (!IsComputed(segment.realignedBegin)) {
-        segment.realignedBegin = k == 0 ? segment.beginTime : BoundaryAfter(k - 1);
-    }
-    if (IsComputed(segment.realignedEnd)) return;
+    segment.realignedBegin = k == 0 ? segment.beginTime : segments_[k - 1].realignedEnd;
     if (k + 1 == segments_.size()) {
         double end = segment.endTime;
         if (k > 0 && segment.realignedBegin >= 0) {
@@ -249,10 +242,9 @@ inline void TimingAligner::RealignSegment(uint64_t k) {
         }
         segment.realignedEnd = end;
     } else {
-        const double boundary = BoundaryAfter(k);
-        segment.realignedEnd = boundary;
-        segments_[k + 1].realignedBegin = boundary;
+        segment.realignedEnd = BoundaryAfter(k);
     }
+    realignedSegments_ = k + 1;
 }
 
 bool TimingAligner::DecideTiming(uint64_t first, uint64_t count, std::vector<uint64_t>& endFrames) {
@@ -264,7 +256,8 @@ bool TimingAligner::DecideTiming(uint64_t first, uint64_t count, std::vector<uin
     const uint64_t n = statesPerPhoneme_;
     if (n == 0) return false;
     const uint64_t end = first + count;
-    for (uint64_t k = 0; k < segments_.size() && end >= segments_[k].firstPhoneme * n; ++k) RealignSegment(k);
+    for (uint64_t k = realignedSegments_; k < segments_.size() && end >= segments_[k].firstPhoneme * n; ++k)
+        RealignSegment(k);
     for (const AlignmentSegment& segment : segments_) {
         const uint64_t lastState = segment.endPhoneme * n - 1;
         if (lastState < first) continue;

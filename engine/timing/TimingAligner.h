@@ -67,6 +67,8 @@ private:
     IRandomAccessParameter<double>* realignmentSource_;
     double maxDurationRate_ = 0.0;
     std::vector<AlignmentSegment> segments_;
+    // The segments realigned since the last release, from the first on.
+    uint64_t realignedSegments_ = 0;
     // Every phoneme's difference, read in one pass the first time one is
     // needed after a release; empty until then or when that read failed
     // (each is then read on its own). Between a release that kept some and
