@@ -70,15 +70,17 @@ private:
     // The segments realigned since the last release, from the first on.
     uint64_t realignedSegments_ = 0;
     // Every phoneme's difference, read in one pass the first time one is
-    // needed after a release; empty until then or when that read failed
-    // (each is then read on its own). Between a release that kept some and
-    // that read, only the rows outside [unreadFrom_, unreadTo_) hold values.
+    // needed after a release (or, kept until told, after a change told);
+    // empty until then or when that read failed (each is then read on its
+    // own). Between a change that kept some and that read, only the rows
+    // outside [unreadFrom_, unreadTo_) hold values.
     std::vector<double> differences_;
     std::vector<double> rows_;
     bool differencesRead_ = false;
     uint64_t unreadFrom_ = 0;
     uint64_t unreadTo_ = 0;
     bool keptUntilTold_ = false;
+    // The size of the label the segments were built from.
     uint64_t segmentsLabelSize_ = 0;
 };
 

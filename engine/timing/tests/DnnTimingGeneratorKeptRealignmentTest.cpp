@@ -131,9 +131,8 @@ TEST(DnnTimingGenerator, KeptRealignmentTimesAsAFreshGeneratorAfterEveryEdit) {
         const LabelComparison comparison = CompareLabels(next, v.label);
         const bool kept = maker.Below(6) != 0;
         if (kept) {
-            const uint64_t changedTo = comparison.sameContextsAtEnd > 0
-                                           ? next.GetSize() - comparison.sameContextsAtEnd
-                                           : IDualTimingGenerator::kChangedToTheEnd;
+            const uint64_t changedTo = comparison.sameContextsAtEnd > 0 ? next.GetSize() - comparison.sameContextsAtEnd
+                                                                        : IDualTimingGenerator::kChangedToTheEnd;
             generator.KeepGenerationOutside(comparison.firstOtherContexts, changedTo);
         }
         generator.KeepLabelReadsOutside(comparison.firstOtherContexts, comparison.sameContextsAtEnd, v.label.GetSize());

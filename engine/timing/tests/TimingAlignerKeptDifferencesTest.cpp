@@ -48,7 +48,8 @@ struct Song {
             for (uint64_t p = 0; p < note.phonemes.size(); ++p) {
                 const bool first = p == 0;
                 const bool last = p + 1 == note.phonemes.size();
-                entries.push_back({note.phonemes[p], -1e10, first ? time : kNoTime, last ? time + note.length : kNoTime});
+                entries.push_back(
+                    {note.phonemes[p], -1e10, first ? time : kNoTime, last ? time + note.length : kNoTime});
             }
             time += note.length;
         }
@@ -136,9 +137,7 @@ Song Edited(SongMaker& maker, const std::vector<Song>& history, Edit edit) {
     const uint64_t reach = maker.Below(4);
     const uint64_t first = FirstPhonemeOf(song, note);
     switch (edit) {
-        case Edit::Length:
-            song.notes[note].length = static_cast<double>(2 + maker.Below(30));
-            break;
+        case Edit::Length: song.notes[note].length = static_cast<double>(2 + maker.Below(30)); break;
         case Edit::Phonemes: {
             const uint64_t oldPhonemes = song.notes[note].phonemes.size();
             song.notes[note].phonemes = maker.MakeNote().phonemes;
@@ -167,13 +166,10 @@ Song Edited(SongMaker& maker, const std::vector<Song>& history, Edit edit) {
             maker.ChangeRows(song, first >= reach ? first - reach : 0, first + reach);
             return song;
         }
-        case Edit::Undo:
-            return history[maker.Below(history.size())];
-        case Edit::OtherSong:
-            return maker.MakeSong();
+        case Edit::Undo: return history[maker.Below(history.size())];
+        case Edit::OtherSong: return maker.MakeSong();
         case Edit::Nothing:
-        case Edit::Count:
-            return song;
+        case Edit::Count: return song;
     }
     const uint64_t end = FirstPhonemeOf(song, note) + song.notes[note].phonemes.size();
     maker.ChangeRows(song, first >= reach ? first - reach : 0, end + reach);
@@ -228,8 +224,8 @@ struct EditRun {
 // How one step of a run differs from a plain edit, drawn at random.
 struct Step {
     Edit edit = Edit::Length;
-    bool told = true;          // the label change was told
-    bool toldTwice = false;    // told again with the next edit's range before the open
+    bool told = true;        // the label change was told
+    bool toldTwice = false;  // told again with the next edit's range before the open
     bool releasedBetween = false;
     bool tuneBetween = false;  // every row changes between the change and the open
     bool decided = true;
