@@ -16,14 +16,15 @@ bool NoneKnown(const uint64_t* frames, uint64_t count) {
     return all == kNotDecided;
 }
 
-}  // namespace
-
 // Between the song's first phonemes and its last, every phoneme follows the
 // same rule. Where every state keeps a frame, each state counts the lowest
 // frame on by one wherever the phonemes begin, so the states are walked from
 // one known end frame to the next by a scan; where states may be skipped, a
 // run of phonemes with no known end frame counts one frame per phoneme.
-void EnforceMinimumTimings(const MinimumTimingRules& rules, std::vector<uint64_t>& endFrames) {
+// Returns the entry after the one stop accepted, or the list's size.
+template <typename Stop>
+uint64_t EnforceFrom(const MinimumTimingRules& rules, uint64_t firstPhoneme, uint64_t lowest,
+                     std::vector<uint64_t>& endFrames, const Stop& stop) {
     const uint64_t phonemes = rules.phonemes;
     const uint64_t n = rules.statesPerPhoneme;
     const uint64_t size = endFrames.size();
@@ -35,9 +36,8 @@ void EnforceMinimumTimings(const MinimumTimingRules& rules, std::vector<uint64_t
                                                   [](uint64_t frame) { return frame != kNotDecided; }) -
                                      begin);
     };
-    uint64_t lowest = 0;
-    uint64_t i = 0;
-    for (uint64_t j = 0; j < phonemes && i < size; ++j) {
+    uint64_t i = firstPhoneme * n;
+    for (uint64_t j = firstPhoneme; j < phonemes && i < size; ++j) {
         if (n > 0 && j >= firstMiddlePhoneme && j + 1 < phonemes) {
             if (!rules.allowSkippingState) {
                 const uint64_t middleEnd = std::min((phonemes - 1) * n, size);
@@ -55,6 +55,7 @@ void EnforceMinimumTimings(const MinimumTimingRules& rules, std::vector<uint64_t
                         lowest = endFrames[known];
                     }
                     i = known + 1;
+                    if (stop(known)) return i;
                 }
                 j = phonemes - 1;
             } else {
@@ -83,8 +84,21 @@ void EnforceMinimumTimings(const MinimumTimingRules& rules, std::vector<uint64_t
             } else {
                 lowest = endFrames[i];
             }
+            if (k == n && stop(i)) return i + 1;
         }
     }
+    return size;
+}
+
+}  // namespace
+
+void EnforceMinimumTimings(const MinimumTimingRules& rules, std::vector<uint64_t>& endFrames) {
+    EnforceFrom(rules, 0, 0, endFrames, [](uint64_t) { return false; });
+}
+
+uint64_t EnforceMinimumTimingsFrom(const MinimumTimingRules& rules, uint64_t firstPhoneme, uint64_t lowest,
+                                   std::vector<uint64_t>& endFrames, const MinimumTimingsStop& stop) {
+    return EnforceFrom(rules, firstPhoneme, lowest, endFrames, stop);
 }
 
 }  // namespace nwsinger2

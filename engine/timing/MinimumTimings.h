@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace nwsinger2 {
@@ -22,5 +23,16 @@ struct MinimumTimingRules {
 // is known) so that each state or phoneme before it keeps its frame and known
 // end frames never run backwards.
 void EnforceMinimumTimings(const MinimumTimingRules& rules, std::vector<uint64_t>& endFrames);
+
+// Asked, at a known end frame just raised or kept after which the states
+// need nothing but the lowest frame (it), whether the rest of the list is
+// final as it stands.
+using MinimumTimingsStop = std::function<bool(uint64_t entry)>;
+
+// EnforceMinimumTimings from the start of phoneme firstPhoneme on, the states
+// before it leaving lowest as the lowest frame, up to and including the entry
+// stop accepts; returns the entry after it, or the list's size.
+uint64_t EnforceMinimumTimingsFrom(const MinimumTimingRules& rules, uint64_t firstPhoneme, uint64_t lowest,
+                                   std::vector<uint64_t>& endFrames, const MinimumTimingsStop& stop);
 
 }  // namespace nwsinger2

@@ -6,7 +6,6 @@
 #include "engine/core/CalculateSeekPosition.h"
 #include "engine/core/SynthesizerException.h"
 #include "engine/labels/ILabel.h"
-#include "engine/timing/MinimumTimings.h"
 
 namespace nwsinger2 {
 
@@ -126,7 +125,7 @@ void TimingDecider::DecideKnownFrames(const ILabel& label, uint64_t total) {
             rules.firstIsShortSilence = IsSilence(label, 0);
             rules.lastIsShortSilence = IsSilence(label, rules.phonemes - 1);
         }
-        EnforceMinimumTimings(rules, known_);
+        keptMinimumTimings_.Enforce(rules, known_);
         known_.resize(total, kNotDecided);
     } else {
         roomlessPhonemes_ = 0;

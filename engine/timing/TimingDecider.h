@@ -8,6 +8,7 @@
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/timing/ConverterFromDurationToTime.h"
 #include "engine/timing/KeptGaps.h"
+#include "engine/timing/KeptMinimumTimings.h"
 
 namespace nwsinger2 {
 
@@ -81,6 +82,7 @@ private:
     uint64_t position_ = 0;
     std::vector<uint64_t> decided_;
     KeptGaps keptGaps_;
+    KeptMinimumTimings keptMinimumTimings_;
 };
 
 }  // namespace nwsinger2

@@ -876,3 +876,74 @@ TEST(KeptGaps, RandomRunsOfEditsOverTheListsOfEarlierDecisionsReadAsFreshDecisio
         }
     }
 }
+
+namespace {
+
+// One random edit of a song whose known end frames the minimum timings may
+// raise: one moved far later (its raise running on over the many packed
+// after it), one before the one ahead of it (overtaken), the first known one
+// to frame 0 (the phonemes before it left without room), the later ones
+// moved, a phoneme inserted or deleted, an earlier song back (undo), or
+// nothing.
+void EditRaisedSong(GapSong& song, const std::vector<GapSong>& history, std::mt19937& random) {
+    const uint64_t states = song.known.size();
+    const uint64_t at = random() % states;
+    uint64_t before = 0;
+    for (uint64_t s = at; s > 0; --s) {
+        if (song.known[s - 1] != kNone) {
+            before = song.known[s - 1];
+            break;
+        }
+    }
+    switch (random() % 9) {
+        case 0: song.known[at] = before + 40 + random() % 200; break;
+        case 1: song.known[at] = before - std::min<uint64_t>(before, 1 + random() % 20); break;
+        case 2: {
+            const auto first =
+                std::find_if(song.known.begin(), song.known.end(), [](uint64_t f) { return f != kNone; });
+            if (first != song.known.end()) *first = 0;
+            break;
+        }
+        case 3: ShiftKnownFrom(song, at, static_cast<int64_t>(1 + random() % 9)); break;
+        case 4: InsertGapPhoneme(song, random() % (song.rows.size() + 1), random()); break;
+        case 5:
+            if (song.rows.size() > 4) DeleteGapPhoneme(song, random() % song.rows.size());
+            break;
+        case 6:
+            if (!history.empty()) song = history[random() % history.size()];
+            break;
+        case 7: song.known[at] = random() % 3 == 0 ? kNone : before + random() % 3; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+// Known end frames packed tighter than their states need in one stretch of
+// the song and loose in another, so that an edit's raises may run on far or
+// stop soon; every read must be what a fresh decider reads.
+TEST(KeptGaps, EditsWhoseMinimumTimingsRunFarOrStopSoonReadAsFreshDecisions) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(700 + seed);
+        GapSong song = MakeGapSong(seed <= 4 ? kGapSongPhonemes : kLongSongPhonemes);
+        const uint64_t states = song.known.size();
+        uint64_t frame = 0;
+        for (uint64_t s = 0; s < states; ++s) {
+            const bool packed = (s / 20) % 2 == 0;
+            frame += packed ? random() % 2 : 1 + random() % 4;
+            song.known[s] = random() % 3 == 0 ? frame : kNone;
+        }
+        GapChain kept(song, seed % 2 == 0);
+        std::vector<GapSong> history;
+        for (int step = 0; step < 40; ++step) {
+            if (step > 0) EditRaisedSong(song, history, random);
+            history.push_back(song);
+            GapChain alone(song, seed % 2 == 0);
+            const std::vector<uint64_t> expected = alone.Decide(song);
+            if (kept.Decide(song) != expected) {
+                ADD_FAILURE() << "seed " << seed << ": step " << step << " differs from a fresh decision";
+                break;
+            }
+        }
+    }
+}
