@@ -129,8 +129,87 @@ std::vector<size_t> KeptLabelLines::MatchChanges(const Form& form) const {
     return matched;
 }
 
-void KeptLabelLines::KeepEntries(const Form& form, const LabelInputs& inputs, const AnalyzedLabel& label,
-                                 uint64_t first, const std::vector<size_t>& matched, uint64_t state) {
+bool KeptLabelLines::KeepsTimesOf(const Form& form, int32_t timeMode) const {
+    return kept_ && form == form_ && timeMode == timeMode_;
+}
+
+// The notes MatchChanges takes from a changed note lie together around it;
+// those of notes changed close by overlap or touch and join.
+std::vector<KeptLabelLines::NoteSpan> KeptLabelLines::ListChangedSpans() const {
+    const size_t count = inputs_.GetNoteCount();
+    std::vector<NoteSpan> around;
+    around.reserve(differing_.size());
+    for (size_t changed : differing_) {
+        size_t first = changed;
+        while (first > 0 && ReachOf(inputs_, first - 1).last >= changed) --first;
+        size_t last = changed + 1;
+        while (last < count && ReachOf(inputs_, last).first <= changed) ++last;
+        around.push_back(NoteSpan{first, last});
+    }
+    std::sort(around.begin(), around.end(), [](const NoteSpan& a, const NoteSpan& b) { return a.first < b.first; });
+    std::vector<NoteSpan> spans;
+    spans.reserve(around.size());
+    for (const NoteSpan& span : around) {
+        if (!spans.empty() && span.first <= spans.back().last) {
+            spans.back().last = std::max(spans.back().last, span.last);
+        } else {
+            spans.push_back(span);
+        }
+    }
+    return spans;
+}
+
+// The notes between changed spans keep their entries where they lie among
+// the others: their first entries move by what the spans before them gained
+// or lost.
+void KeptLabelLines::KeepAround(const Form& form, int32_t timeMode, const AnalyzedLabel& label,
+                                const std::vector<NoteSpan>& changed, uint64_t state) {
+    try {
+        const size_t count = inputs_.GetNoteCount();
+        if (firstEntries_.size() != count + 1)
+            throw std::invalid_argument("KeptLabelLines::KeepAround() no entries are kept for the notes");
+        uint64_t total = firstEntries_[count];
+        size_t written = 0;
+        for (const NoteSpan& span : changed) {
+            for (size_t n = span.first; n < span.last; ++n) total += inputs_.GetPhonemeCount(n);
+            total -= firstEntries_[span.last] - firstEntries_[span.first];
+            written += span.last - span.first;
+        }
+        if (label.GetSize() != total)
+            throw std::invalid_argument("KeptLabelLines::KeepAround() the label's entries are not the notes' phonemes");
+        entries_.AssignAll(label);
+        // Shifts wrap around: added to a first entry, they move it back as
+        // well as on.
+        size_t from = 0;
+        size_t shift = 0;
+        const auto moveUpTo = [&](size_t end) {
+            for (; from < end; ++from) firstEntries_[from] += shift;
+        };
+        for (const NoteSpan& span : changed) {
+            if (shift != 0) moveUpTo(span.first);
+            size_t entry = firstEntries_[span.first] + shift;
+            for (size_t n = span.first; n < span.last; ++n) {
+                firstEntries_[n] = entry;
+                entry += static_cast<size_t>(inputs_.GetPhonemeCount(n));
+            }
+            shift = entry - firstEntries_[span.last];
+            from = span.last;
+        }
+        if (shift != 0) moveUpTo(count + 1);
+        form_ = form;
+        timeMode_ = timeMode;
+        taken_ = count - written;
+        state_ = state;
+        inputs_.PackIfSparse(spare_);
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void KeptLabelLines::KeepEntries(const Form& form, int32_t timeMode, const LabelInputs& inputs,
+                                 const AnalyzedLabel& label, uint64_t first, const std::vector<size_t>& matched,
+                                 uint64_t state) {
     const size_t count = inputs.GetNoteCount();
     if (matched.size() != count) throw std::invalid_argument("KeptLabelLines::KeepEntries() a note is not matched");
     uint64_t total = 0;
@@ -150,24 +229,25 @@ void KeptLabelLines::KeepEntries(const Form& form, const LabelInputs& inputs, co
     }
     firstEntries_[count] = entry;
     form_ = form;
+    timeMode_ = timeMode;
     taken_ = takenNotes;
     state_ = state;
     kept_ = true;
 }
 
-void KeptLabelLines::Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
-                             const std::vector<size_t>& matched, uint64_t state) {
-    KeepEntries(form, inputs, label, first, matched, state);
+void KeptLabelLines::Replace(const Form& form, int32_t timeMode, LabelInputs&& inputs, const AnalyzedLabel& label,
+                             uint64_t first, const std::vector<size_t>& matched, uint64_t state) {
+    KeepEntries(form, timeMode, inputs, label, first, matched, state);
     read_ = inputs.GetNoteCount();
     spare_ = std::move(inputs_);
     spare_.Clear();
     inputs_ = std::move(inputs);
 }
 
-void KeptLabelLines::KeepChanges(const Form& form, const AnalyzedLabel& label, uint64_t first,
+void KeptLabelLines::KeepChanges(const Form& form, int32_t timeMode, const AnalyzedLabel& label, uint64_t first,
                                  const std::vector<size_t>& matched, uint64_t state) {
     try {
-        KeepEntries(form, inputs_, label, first, matched, state);
+        KeepEntries(form, timeMode, inputs_, label, first, matched, state);
         inputs_.PackIfSparse(spare_);
     } catch (...) {
         Clear();
@@ -184,6 +264,7 @@ LabelInputs KeptLabelLines::TakeSpareInputs() {
 void KeptLabelLines::Clear() {
     kept_ = false;
     state_ = 0;
+    timeMode_ = 0;
     read_ = 0;
     differing_.clear();
     inputs_.Clear();

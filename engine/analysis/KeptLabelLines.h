@@ -54,6 +54,18 @@ public:
     // Then gives, as Match does, the kept note each note takes its entries
     // from: every note whose contexts read no note whose inputs differ.
     std::vector<size_t> MatchChanges(const Form& form) const;
+    // Notes [first, last).
+    struct NoteSpan {
+        size_t first;
+        size_t last;
+    };
+    // Whether a label of form and time mode (ScoreLabelMaker's) may take the
+    // kept entries with the times they hold, wherever the notes before them
+    // end where they ended.
+    bool KeepsTimesOf(const Form& form, int32_t timeMode) const;
+    // After ReadChanges: the notes MatchChanges gives no kept note, as runs
+    // in score order, apart and not touching.
+    std::vector<NoteSpan> ListChangedSpans() const;
     // Inputs the next label's are compared with as they are read.
     const LabelInputs& GetInputs() const { return inputs_; }
     // The kept entries, and where the one of phoneme index (0 for the first)
@@ -62,13 +74,19 @@ public:
     uint64_t GetEntryIndex(size_t note, uint64_t index) const { return firstEntries_[note] + index; }
     // Keeps the label just made: its entries from first on, one per phoneme
     // of inputs, sharing their contexts. A failure leaves what was kept.
-    // state: the score's (LabelInputChanges::GetState).
-    void Replace(const Form& form, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
+    // state: the score's (LabelInputChanges::GetState); timeMode: the one
+    // the entries' times were set with.
+    void Replace(const Form& form, int32_t timeMode, LabelInputs&& inputs, const AnalyzedLabel& label, uint64_t first,
                  const std::vector<size_t>& matched, uint64_t state);
     // The same after MatchChanges, with the inputs it read. A failure leaves
     // nothing kept.
-    void KeepChanges(const Form& form, const AnalyzedLabel& label, uint64_t first, const std::vector<size_t>& matched,
-                     uint64_t state);
+    void KeepChanges(const Form& form, int32_t timeMode, const AnalyzedLabel& label, uint64_t first,
+                     const std::vector<size_t>& matched, uint64_t state);
+    // The same for a label (every entry of it) that took the kept entries of
+    // every note but those of changed (ListChangedSpans), written anew.
+    void KeepAround(const Form& form, int32_t timeMode, const AnalyzedLabel& label,
+                    const std::vector<NoteSpan>& changed, uint64_t state);
+
     void Clear();
     // Empty inputs to read the next label's into, holding the room of the
     // ones kept before the last: a long song's inputs are megabytes, fresh
@@ -95,8 +113,8 @@ private:
     };
     static Reach ReachOf(const LabelInputs& inputs, size_t note);
     // Keeps the entries of label from first on, one per phoneme of inputs.
-    void KeepEntries(const Form& form, const LabelInputs& inputs, const AnalyzedLabel& label, uint64_t first,
-                     const std::vector<size_t>& matched, uint64_t state);
+    void KeepEntries(const Form& form, int32_t timeMode, const LabelInputs& inputs, const AnalyzedLabel& label,
+                     uint64_t first, const std::vector<size_t>& matched, uint64_t state);
 
     bool kept_ = false;
     Form form_;
@@ -112,6 +130,8 @@ private:
     std::vector<size_t> differing_;
     // The state of the score the kept label was made from.
     uint64_t state_ = 0;
+    // The time mode (ScoreLabelMaker's) the kept entries' times were set with.
+    int32_t timeMode_ = 0;
 };
 
 }  // namespace nwsinger2

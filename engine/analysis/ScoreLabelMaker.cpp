@@ -1,6 +1,7 @@
 #include "engine/analysis/ScoreLabelMaker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -170,15 +171,31 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         flagFormat,           options.phonemeOnly, options.overwriteMode, song.syllablesPerMeasure,
         song.notesPerMeasure, song.phrases};
     std::vector<size_t> matched;
+    std::vector<KeptLabelLines::NoteSpan> changedSpans;
+    bool aroundChanges = false;
     if (kept != nullptr) {
         try {
-            matched = changesOnly ? kept->MatchChanges(form) : kept->Match(form, inputs, sameAtStart);
+            if (changesOnly && first == 0 && kept->KeepsTimesOf(form, options.timeMode)) {
+                changedSpans = kept->ListChangedSpans();
+                aroundChanges = true;
+            } else {
+                matched = changesOnly ? kept->MatchChanges(form) : kept->Match(form, inputs, sameAtStart);
+            }
         } catch (...) {
             kept->Clear();
             kept = nullptr;
             read = nullptr;
             changesOnly = false;
         }
+    }
+    if (aroundChanges) {
+        try {
+            MakeAroundChanges(label, options, flagFormat, song, form, *kept, changedSpans, changes->GetState());
+        } catch (...) {
+            kept->Clear();
+            throw;
+        }
+        return;
     }
     if (read != nullptr) {
         uint64_t phonemes = 0;
@@ -219,9 +236,9 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         if (kept != nullptr) {
             label.Tidy();
             if (changesOnly) {
-                kept->KeepChanges(form, label, first, matched, changes->GetState());
+                kept->KeepChanges(form, options.timeMode, label, first, matched, changes->GetState());
             } else {
-                kept->Replace(form, std::move(inputs), label, first, matched,
+                kept->Replace(form, options.timeMode, std::move(inputs), label, first, matched,
                               changes != nullptr ? changes->GetState() : 0);
             }
         }
@@ -229,6 +246,60 @@ void ScoreLabelMaker::MakeLabel(AnalyzedLabel& label, const LabelOutputOptions& 
         // The kept inputs were read again for this score.
         if (changesOnly) kept->Clear();
         throw;
+    }
+}
+
+// The kept entries lie as the notes do, so that the notes between changed
+// spans are taken as one run each, with the times they hold wherever the
+// notes before them end where they did: the notes' lengths are among their
+// inputs, so that a run starting at the time it started ends at the time it
+// ended.
+void ScoreLabelMaker::MakeAroundChanges(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                                        const SongContexts& song, const KeptLabelLines::Form& form,
+                                        KeptLabelLines& kept, const std::vector<KeptLabelLines::NoteSpan>& changed,
+                                        uint64_t state) const {
+    const size_t count = score_->GetNotes().size();
+    const LabelInputs& inputs = kept.GetInputs();
+    uint64_t total = kept.GetEntryIndex(count, 0);
+    for (const KeptLabelLines::NoteSpan& span : changed) {
+        for (size_t n = span.first; n < span.last; ++n) total += inputs.GetPhonemeCount(n);
+        total -= kept.GetEntryIndex(span.last, 0) - kept.GetEntryIndex(span.first, 0);
+    }
+    label.HoldStoresOf(kept.GetEntries());
+    label.Reserve(total);
+    double running = 0.0;
+    Writing writing;
+    size_t next = 0;
+    for (const KeptLabelLines::NoteSpan& span : changed) {
+        AddKeptNotes(label, options, kept, next, span.first, running);
+        WriteNotes(label, options, flagFormat, song, span.first, span.last, running, writing);
+        next = span.last;
+    }
+    AddKeptNotes(label, options, kept, next, count, running);
+    label.Tidy();
+    kept.KeepAround(form, options.timeMode, label, changed, state);
+}
+
+void ScoreLabelMaker::AddKeptNotes(AnalyzedLabel& label, const LabelOutputOptions& options, const KeptLabelLines& kept,
+                                   size_t first, size_t last, double& running) {
+    const uint64_t from = kept.GetEntryIndex(first, 0);
+    const uint64_t to = kept.GetEntryIndex(last, 0);
+    if (from == to) return;
+    const AnalyzedLabel& entries = kept.GetEntries();
+    const uint64_t at = label.GetSize();
+    label.AddHeldRun(entries, from, to - from);
+    if (options.timeMode == LabelOutputOptions::kNoTimes) return;
+    const double keptStart = entries.GetBeginTime(from);
+    if (std::memcmp(&keptStart, &running, sizeof running) == 0) {
+        running = entries.GetEndTime(to - 1);
+        return;
+    }
+    const LabelInputs& inputs = kept.GetInputs();
+    uint64_t entry = at;
+    for (size_t n = first; n < last; ++n) {
+        const uint64_t phonemes = inputs.GetPhonemeCount(n);
+        SetNoteTimes(label, options, entry, phonemes, inputs.GetSeconds(n), running);
+        entry += phonemes;
     }
 }
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/analysis/ISingerLabelWriter.h"
+#include "engine/analysis/KeptLabelLines.h"
 #include "engine/labels/AnalyzedLabel.h"
 
 namespace nwsinger2 {
 
-class KeptLabelLines;
 class LabelInputChanges;
 class NeighbourNoteContexts;
 class ScoreNoteLabeler;
@@ -84,6 +84,15 @@ private:
     // end of the note before, in seconds.
     void WriteNotes(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
                     const SongContexts& song, size_t first, size_t last, double& running, Writing& writing) const;
+    // After KeptLabelLines::ReadChanges, into an empty label: the kept
+    // entries of every note but those of changed, written anew, and keeps the
+    // label in kept's place. An error leaves kept as it was, or empty.
+    void MakeAroundChanges(AnalyzedLabel& label, const LabelOutputOptions& options, int32_t flagFormat,
+                           const SongContexts& song, const KeptLabelLines::Form& form, KeptLabelLines& kept,
+                           const std::vector<KeptLabelLines::NoteSpan>& changed, uint64_t state) const;
+    // Appends the kept entries of notes [first, last) with their times.
+    static void AddKeptNotes(AnalyzedLabel& label, const LabelOutputOptions& options, const KeptLabelLines& kept,
+                             size_t first, size_t last, double& running);
     // syllables: of every note.
     SongContexts MeasureSong(uint64_t syllables) const;
     // The contexts of one entry in three stages: song and notes, syllables,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 namespace nwsinger2 {
@@ -141,6 +142,43 @@ void AnalyzedLabel::AssignShared(uint64_t first, const AnalyzedLabel& other, uin
         }
         entry->store = store;
     }
+    lastShared_ = nullptr;
+    lastSharedIndex_ = kNoStore;
+}
+
+void AnalyzedLabel::HoldStoresOf(const AnalyzedLabel& other) {
+    if (!entries_.empty()) throw std::logic_error("AnalyzedLabel::HoldStoresOf() the label has entries");
+    if (this == &other) return;
+    stores_ = other.stores_;
+    own_.reset();
+    ownIndex_ = kNoStore;
+    lastShared_ = nullptr;
+    lastSharedIndex_ = kNoStore;
+}
+
+bool AnalyzedLabel::HoldsStoresOf(const AnalyzedLabel& other) const {
+    if (stores_.size() < other.stores_.size()) return false;
+    return std::equal(other.stores_.begin(), other.stores_.end(), stores_.begin());
+}
+
+void AnalyzedLabel::AddHeldRun(const AnalyzedLabel& other, uint64_t index, uint64_t count) {
+    if (!HoldsStoresOf(other)) throw std::logic_error("AnalyzedLabel::AddHeldRun() the stores are not held alike");
+    Reserve(count);
+    const auto from = other.entries_.begin() + static_cast<std::ptrdiff_t>(index);
+    entries_.insert(entries_.end(), from, from + static_cast<std::ptrdiff_t>(count));
+}
+
+// The stores other holds that no entry reads are held too, and let go of at
+// the next Tidy.
+void AnalyzedLabel::AssignAll(const AnalyzedLabel& other) {
+    if (this == &other) return;
+    std::vector<std::shared_ptr<const Store>> stores(other.stores_);
+    entries_.reserve(other.entries_.size());
+    entries_.clear();
+    entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+    stores_ = std::move(stores);
+    own_.reset();
+    ownIndex_ = kNoStore;
     lastShared_ = nullptr;
     lastSharedIndex_ = kNoStore;
 }

@@ -57,6 +57,16 @@ public:
     // stay, those after go. Room is made first, so that a failure leaves the
     // label as it was. Ranges are not checked; other is another label.
     void AssignShared(uint64_t first, const AnalyzedLabel& other, uint64_t otherFirst, uint64_t count);
+    // An empty label holds the stores of other where other holds them, for
+    // AddHeldRun; its own store, once written, comes after them.
+    void HoldStoresOf(const AnalyzedLabel& other);
+    // Appends count entries of other from index on as they lie, sharing their
+    // contexts, flags and times: every store of other must be held where other
+    // holds it (HoldStoresOf), else nothing is added and it throws.
+    void AddHeldRun(const AnalyzedLabel& other, uint64_t index, uint64_t count);
+    // Every entry of other, as AssignShared(0, other, 0, other's size) takes
+    // them, holding other's stores where other holds them; the capacity stays.
+    void AssignAll(const AnalyzedLabel& other);
     void SetTime(uint64_t index, const LabelTime& time) { entries_[index].time = time; }
     // Keeps the capacity; the stores go.
     void Clear();
@@ -94,6 +104,7 @@ private:
 
     // Index in stores_ of the store, added when not yet held.
     uint32_t HoldStore(const std::shared_ptr<const Store>& store);
+    bool HoldsStoresOf(const AnalyzedLabel& other) const;
     Store& OwnStore();
     void CopyIntoOwnStore(const std::vector<bool>& copied);
 

@@ -306,4 +306,81 @@ TEST(AnalyzedLabel, ASharedRunOrAnAssignedSpanIsItsEntriesSharedOneByOne) {
     std::printf("shared runs differing %zu, assigned spans %zu, of %u\n", runsDiffering, spansDiffering, kSeeds);
 }
 
+// Whether every entry of a reads what the same entry of b reads, with its
+// flag and times.
+bool SameEntriesSharing(const AnalyzedLabel& a, const AnalyzedLabel& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (uint64_t i = 0; i < a.GetSize(); ++i) {
+        if (!a.SharesContexts(i, b, i) || a.GetFlag(i) != b.GetFlag(i) || a.GetBeginTime(i) != b.GetBeginTime(i) ||
+            a.GetEndTime(i) != b.GetEndTime(i) || a.GetDuration(i) != b.GetDuration(i) ||
+            a.GetAuxiliaryTime(i) != b.GetAuxiliaryTime(i))
+            return false;
+    }
+    return true;
+}
+
+// Runs added as held, entries written between them, are the entries shared
+// one by one with their flags and times, and so is a label assigned whole;
+// a run of a label whose stores are not held where it holds them adds nothing.
+TEST(AnalyzedLabel, HeldRunsAndALabelAssignedWholeAreTheirEntriesSharedOneByOne) {
+    AnalyzedLabel first, second;
+    for (int i = 0; i < 30; ++i) {
+        first.Add(Contexts("f" + std::to_string(i)), i, LabelTime(i, i + 1.0, 0.5, 0.25));
+        second.Add(Contexts("s" + std::to_string(i)), 100 + i, LabelTime(2.0 * i, 1.0, 2.0, 3.0));
+    }
+    // Entries of three stores, in runs of each.
+    AnalyzedLabel source;
+    std::mt19937 random(9);
+    for (int i = 0; i < 90; ++i) {
+        const uint64_t at = random() % 30;
+        const unsigned which = random() % 3;
+        if (which == 0) source.AddShared(first, at, first.GetFlag(at), LabelTime(at, 1.0, 2.0, 3.0));
+        if (which == 1) source.AddShared(second, at, second.GetFlag(at), LabelTime());
+        if (which == 2) source.Add(Contexts("o" + std::to_string(i)), 300 + i, LabelTime(1.0, at, 0.0, 0.0));
+    }
+    ASSERT_EQ(source.GetStoreCount(), 3u);
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 steps(seed);
+        AnalyzedLabel held, oneByOne;
+        held.HoldStoresOf(source);
+        for (int step = 0; step < 10; ++step) {
+            if (steps() % 3 == 0) {
+                const std::string text = "w" + std::to_string(step);
+                held.Add(Contexts(text), step, LabelTime(step, 0.0, 0.0, 0.0));
+                oneByOne.AddShared(held, held.GetSize() - 1, step, LabelTime(step, 0.0, 0.0, 0.0));
+                continue;
+            }
+            const uint64_t index = steps() % source.GetSize();
+            const uint64_t count = steps() % (source.GetSize() - index + 1);
+            held.AddHeldRun(source, index, count);
+            for (uint64_t i = index; i < index + count; ++i)
+                oneByOne.AddShared(source, i, source.GetFlag(i),
+                                   LabelTime(source.GetBeginTime(i), source.GetEndTime(i), source.GetDuration(i),
+                                             source.GetAuxiliaryTime(i)));
+        }
+        EXPECT_TRUE(SameEntriesSharing(held, oneByOne));
+        held.Tidy();
+        EXPECT_TRUE(SameEntriesSharing(held, oneByOne));
+        AnalyzedLabel whole, assigned;
+        whole.Add(Contexts("gone"), 0, LabelTime());
+        whole.AssignAll(held);
+        assigned.AssignShared(0, held, 0, held.GetSize());
+        EXPECT_TRUE(SameEntriesSharing(whole, held));
+        EXPECT_TRUE(SameEntriesSharing(assigned, whole));
+        whole.Tidy();
+        EXPECT_EQ(whole.GetStoreCount(), assigned.GetStoreCount());
+    }
+    // Stores held elsewhere, or not all of them.
+    AnalyzedLabel otherStores, fewerStores;
+    otherStores.HoldStoresOf(second);
+    fewerStores.AddSharedRun(source, 0, 1);
+    for (AnalyzedLabel* label : {&otherStores, &fewerStores}) {
+        const uint64_t size = label->GetSize();
+        EXPECT_THROW(label->AddHeldRun(source, 0, 2), std::logic_error);
+        EXPECT_EQ(label->GetSize(), size);
+    }
+    EXPECT_THROW(fewerStores.HoldStoresOf(source), std::logic_error);
+}
+
 }  // namespace nwsinger2
