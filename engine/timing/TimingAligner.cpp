@@ -130,10 +130,12 @@ void TimingAligner::Close() {
 void TimingAligner::ReleaseCache() {
     differences_.clear();
     differencesRead_ = false;
-    for (AlignmentSegment& segment : segments_) {
-        segment.realignedBegin = AlignmentSegment::kNotComputed;
-        segment.realignedEnd = AlignmentSegment::kNotComputed;
+    const uint64_t realigned = std::min<uint64_t>(realignedTo_, segments_.size());
+    for (uint64_t k = 0; k < realigned; ++k) {
+        segments_[k].realignedBegin = AlignmentSegment::kNotComputed;
+        segments_[k].realignedEnd = AlignmentSegment::kNotComputed;
     }
+    realignedTo_ = 0;
 }
 
 // One read of the source's rows in song order costs far less than a seek
@@ -216,7 +218,16 @@ bool TimingAligner::DecideTiming(uint64_t first, uint64_t count, std::vector<uin
     const uint64_t n = statesPerPhoneme_;
     if (n == 0) return false;
     const uint64_t end = first + count;
-    for (uint64_t k = 0; k < segments_.size() && end >= segments_[k].firstPhoneme * n; ++k) RealignSegment(k);
+    // Realigning segment k sets the begin of segment k + 1 too, thrown
+    // through or not.
+    uint64_t k = 0;
+    try {
+        for (; k < segments_.size() && end >= segments_[k].firstPhoneme * n; ++k) RealignSegment(k);
+    } catch (...) {
+        realignedTo_ = std::max(realignedTo_, k + 2);
+        throw;
+    }
+    realignedTo_ = std::max(realignedTo_, k + 1);
     for (const AlignmentSegment& segment : segments_) {
         const uint64_t lastState = segment.endPhoneme * n - 1;
         if (lastState < first) continue;

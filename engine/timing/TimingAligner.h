@@ -56,6 +56,8 @@ private:
     IRandomAccessParameter<double>* realignmentSource_;
     double maxDurationRate_ = 0.0;
     std::vector<AlignmentSegment> segments_;
+    // Segments from this one on hold no realigned times.
+    uint64_t realignedTo_ = 0;
     // Every phoneme's difference, read in one pass the first time one is
     // needed after a release; empty until then or when that read failed
     // (each is then read on its own).
