@@ -57,7 +57,7 @@ public:
     // Rows short of the label now and then, so that some segments realign
     // before a read throws.
     Matrix<double> Differences(uint64_t phonemes, bool sometimesShort) {
-        const uint64_t rows = sometimesShort && Below(3) == 0 ? Below(phonemes + 1) : phonemes;
+        const uint64_t rows = sometimesShort && Below(2) == 0 ? Below(phonemes + 1) : phonemes;
         Matrix<double> differences(rows, 2);
         for (uint64_t i = 0; i < rows; ++i)
             differences.GetRow(i)[0] =
@@ -126,7 +126,7 @@ TEST(TimingAlignerRelease, EveryDecisionAfterReleasesAndReopensIsAFreshAlignersD
         {"differences short of the label", 60, 0.0, 1, true},
         {"songs of a note or two", 2, 0.0, 1, true},
     };
-    constexpr int kStepsInARow = 120;
+    constexpr int kStepsInARow = 400;
     uint32_t seed = 91;
     for (const Case& c : cases) {
         SongMaker maker(++seed);
