@@ -47,13 +47,12 @@ public:
         this->task_.ClearError();
         std::lock_guard<std::mutex> generation(this->generationMutex_);
         std::lock_guard<std::mutex> data(this->dataMutex_);
-        ReleaseSlotsLocked(slotBase_, slotBase_ + slots_.size());
+        // Every frame and scratch vector goes with the pool at once.
         slots_.clear();
         slots_.shrink_to_fit();
         slotBase_ = 0;
         keptBegin_ = 0;
         keptEnd_ = 0;
-        for (T* vector : scratch_) pool_.Release(vector);
         scratch_.clear();
         scratch_.shrink_to_fit();
         pool_.Clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +66,16 @@ public:
             pool_.Release(slot);
             slot = nullptr;
         }
+    }
+
+    // Empties the slots of [begin, end), the only ones not empty, and then the
+    // pool: every frame handed out goes at once, none given back on its own.
+    void DropAll(std::vector<T*>& slots, uint64_t base, uint64_t begin, uint64_t end) {
+        if (begin < end) {
+            const auto from = slots.begin() + static_cast<std::ptrdiff_t>(begin - base);
+            std::fill(from, from + static_cast<std::ptrdiff_t>(end - begin), nullptr);
+        }
+        pool_.Clear();
     }
 
     IRandomAccessParameter<T>* GetUpper() { return upper_; }

@@ -64,8 +64,7 @@ public:
             std::swap(end, end_);
             std::swap(base, slotBase_);
         }
-        base_.ReleaseRange(slots_, base, begin, end);
-        base_.GetPool().Clear();
+        base_.DropAll(slots_, base, begin, end);
     }
 
     // Makes room in the slot list for [start, end); the cached window must lie

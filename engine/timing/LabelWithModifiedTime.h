@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/labels/ILabel.h"
@@ -15,6 +17,13 @@ public:
 
     // The label is not owned and must outlive this one.
     explicit LabelWithModifiedTime(const ILabel& label) : label_(label), endTimes_(label.GetSize(), kNotSet) {}
+    // With the end times given, one per entry of the label.
+    LabelWithModifiedTime(const ILabel& label, std::vector<double>&& endTimes)
+        : label_(label), endTimes_(std::move(endTimes)) {
+        if (endTimes_.size() != label_.GetSize())
+            throw std::invalid_argument(
+                "LabelWithModifiedTime::LabelWithModifiedTime() End times do not fit the label.");
+    }
 
     uint64_t GetSize() const override { return label_.GetSize(); }
     const FixedLengthStringList& GetContexts(uint64_t index) const override { return label_.GetContexts(index); }
@@ -29,6 +38,8 @@ public:
 
     void SetEndTime(uint64_t index, double time) { endTimes_[index] = time; }
     const std::vector<double>& GetEndTimes() const { return endTimes_; }
+    // Leaves this label without end times, to be dropped.
+    std::vector<double> TakeEndTimes() { return std::move(endTimes_); }
 
 private:
     const ILabel& label_;

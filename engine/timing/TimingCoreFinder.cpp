@@ -12,33 +12,41 @@ namespace nwsinger2 {
 
 namespace {
 
-// Label: an analysed label or the interface; null for a label without times.
-// A phoneme that starts a note resets the search to just above every real
-// score, so that the note's own first phoneme is its core unless a later one
-// scores higher.
+// The times of a label without any: no entry starts or ends a note.
+struct Untimed {
+    double GetBeginTime(uint64_t) const { return 0.0; }
+    double GetEndTime(uint64_t) const { return LabelWithModifiedTime::kNotSet; }
+};
+
+// Label: an analysed label, the interface, or Untimed. A phoneme that starts
+// a note resets the search to just above every real score, so that the
+// note's own first phoneme is its core unless a later one scores higher.
+// Each end time is unset as the walk reaches it; the one before a core lies
+// behind the walk by the time its note closes and sets it.
 template <typename Label>
-void FindCores(const Label* timed, const std::vector<double>& scores, LabelWithModifiedTime& modified) {
-    const uint64_t size = scores.size();
+void FindCores(const Label& timed, const double* scores, uint64_t size, double* ends) {
+    const uint64_t last = size - 1;
     double best = std::numeric_limits<double>::lowest();
     uint64_t core = 0;
     double onset = 0.0;
     for (uint64_t i = 0; i < size; ++i) {
-        const double score = scores[i];
-        if (timed != nullptr && timed->GetBeginTime(i) > 0) {
+        ends[i] = LabelWithModifiedTime::kNotSet;
+        if (timed.GetBeginTime(i) > 0) {
             best = -std::numeric_limits<double>::min();
             core = i;
         }
+        const double score = scores[i];
         if (score > best) {
             core = i;
             best = score;
         }
-        const bool closesNote = i + 1 == size || (timed != nullptr && timed->GetEndTime(i) > 0);
-        if (closesNote) {
-            if (core > 0) modified.SetEndTime(core - 1, onset);
-            onset = timed != nullptr ? timed->GetEndTime(i) : LabelWithModifiedTime::kNotSet;
+        const double end = timed.GetEndTime(i);
+        if (end > 0 || i == last) {
+            if (core > 0) ends[core - 1] = onset;
+            onset = end;
         }
     }
-    modified.SetEndTime(size - 1, onset);
+    ends[last] = onset;
 }
 
 }  // namespace
@@ -66,8 +74,14 @@ bool TimingCoreFinder::ReadScores(uint64_t size) {
     return true;
 }
 
-bool TimingCoreFinder::Open() {
+void TimingCoreFinder::DropModifiedLabel() {
+    if (modifiedLabel_ == nullptr) return;
+    spareEndTimes_ = modifiedLabel_->TakeEndTimes();
     modifiedLabel_.reset();
+}
+
+bool TimingCoreFinder::Open() {
+    DropModifiedLabel();
     // Opened again without a close between: what was open is the label before.
     if (opened_) lastScores_.swap(scores_);
     opened_ = false;
@@ -79,11 +93,10 @@ bool TimingCoreFinder::Open() {
     }
     const ILabel* label = scoreSource_->GetLabel();
     if (label == nullptr) throw SynthesizerException("TimingCoreFinder::Open() Label is nullptr.");
-    auto modified = std::make_unique<LabelWithModifiedTime>(*label);
     const uint64_t size = label->GetSize();
     if (size == 0) {
         kept_.Forget();
-        modifiedLabel_ = std::move(modified);
+        modifiedLabel_ = std::make_unique<LabelWithModifiedTime>(*label);
         opened_ = true;
         return true;
     }
@@ -95,20 +108,24 @@ bool TimingCoreFinder::Open() {
         return false;
     }
 
+    std::vector<double> ends = std::move(spareEndTimes_);
+    ends.resize(size);
     // An analysed label, the engine's own, is read without calls through a table.
     if (const auto* analysed = dynamic_cast<const AnalyzedLabel*>(label)) {
-        FindCores(analysed, scores_, *modified);
+        FindCores(*analysed, scores_.data(), size, ends.data());
+    } else if (const auto* timed = dynamic_cast<const ILabelWithTime*>(label)) {
+        FindCores(*timed, scores_.data(), size, ends.data());
     } else {
-        FindCores(dynamic_cast<const ILabelWithTime*>(label), scores_, *modified);
+        FindCores(Untimed(), scores_.data(), size, ends.data());
     }
-    modifiedLabel_ = std::move(modified);
+    modifiedLabel_ = std::make_unique<LabelWithModifiedTime>(*label, std::move(ends));
     opened_ = true;
     return true;
 }
 
 void TimingCoreFinder::Close() {
     scoreSource_->Close();
-    modifiedLabel_.reset();
+    DropModifiedLabel();
     if (opened_) lastScores_.swap(scores_);
     opened_ = false;
     scores_.clear();

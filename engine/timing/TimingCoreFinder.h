@@ -37,9 +37,12 @@ private:
     // Into scores_, every entry's unless the kept scores of the label before
     // can stand for some.
     bool ReadScores(uint64_t size);
+    // Keeps the storage of the label published for the next one.
+    void DropModifiedLabel();
 
     IRandomAccessParameter<double>* scoreSource_;
     std::unique_ptr<LabelWithModifiedTime> modifiedLabel_;
+    std::vector<double> spareEndTimes_;
     // The core score of every entry of the label open, and of the one before.
     std::vector<double> scores_;
     std::vector<double> lastScores_;

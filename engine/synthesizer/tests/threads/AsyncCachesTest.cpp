@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -289,6 +290,51 @@ TEST(PartialCacheSlots, TheSlotsFollowTheKeptFramesAndFramesAskedAgainComeBackTh
     EXPECT_EQ(source.ReadsIn(0, 100), 200) << "computed again";
     ASSERT_EQ(cache.Get(kFrames - 100, 100, block, false), 100u) << "what lies ahead stays";
     EXPECT_TRUE(HoldsSourceFrames(block, kFrames - 100, 100));
+}
+
+// A release leaves no frame and no slot, wherever the reads before it left
+// the kept frames and the scratch run; frames asked again are read again.
+TEST(PartialCacheRelease, LeavesNothingHeldAndFramesAskedAgainAreReadAgain) {
+    struct Case {
+        const char* what;
+        uint64_t behind;
+        uint64_t ahead;
+        uint64_t longestRead;
+    };
+    const Case cases[] = {
+        {"every frame kept", ExclusivePartialParameterCache<double>::Unlimited,
+         ExclusivePartialParameterCache<double>::Unlimited, 120},
+        {"narrow margins", 10, 10, 40},
+        {"nothing kept behind", 0, 50, 200},
+    };
+    constexpr uint64_t kFrames = 3000;
+    constexpr int kReadsInARow = 60;
+    uint32_t seed = 17;
+    for (const Case& c : cases) {
+        std::mt19937 random(++seed);
+        const auto below = [&random](uint64_t n) { return std::uniform_int_distribution<uint64_t>(0, n - 1)(random); };
+        CountingSource source(kFrames, kDimension);
+        TaskManager manager;
+        ExclusivePartialParameterCache<double> cache(&source, kDimension, &manager);
+        cache.SetKeepMargins(c.behind, c.ahead);
+        GeneratedParameters<double> block(c.longestRead, kDimension);
+        for (int n = 0; n < kReadsInARow; ++n) {
+            const uint64_t start = below(kFrames);
+            const uint64_t count = 1 + below(std::min(c.longestRead, kFrames - start));
+            ASSERT_EQ(cache.Get(start, count, block, true), count) << c.what;
+            EXPECT_TRUE(HoldsSourceFrames(block, start, count)) << c.what << ", read " << n;
+            if (below(4) != 0) continue;
+            cache.ReleaseCache();
+            EXPECT_EQ(0u, cache.CountSlots()) << c.what << ", read " << n;
+            EXPECT_EQ(0u, cache.Get(start, count, block, false)) << c.what << ", read " << n;
+            cache.StopGeneration();
+            const int readsBefore = source.ReadsIn(start, start + count);
+            ASSERT_EQ(cache.Get(start, count, block, true), count) << c.what;
+            EXPECT_TRUE(HoldsSourceFrames(block, start, count)) << c.what << ", read " << n;
+            EXPECT_EQ(readsBefore + static_cast<int>(count), source.ReadsIn(start, start + count))
+                << c.what << ", read " << n;
+        }
+    }
 }
 
 TEST_F(PartialCache, VectorsAreNotLentOut) {
