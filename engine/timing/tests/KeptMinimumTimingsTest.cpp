@@ -46,8 +46,8 @@ uint64_t LastKnownFrameBefore(const std::vector<uint64_t>& known, uint64_t at) {
 // One edit of the kinds a song's timing sees: a few end frames changed, one
 // moved far later (its effect running on over many after it) or earlier (so
 // the one before overtakes it), the rest of the song moved, phonemes inserted
-// or removed, nothing changed, an earlier song back (undo), the rules changed,
-// the list cut short of the song's states.
+// or removed (often at the song's end), nothing changed, an earlier song back
+// (undo), the rules changed, the list cut short of the song's states.
 void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, uint64_t density, EditedList& song) {
     const uint64_t n = song.rules.statesPerPhoneme;
     std::vector<uint64_t>& known = song.known;
@@ -80,7 +80,7 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
         case 5:
         case 6: {
             const uint64_t phonemes = 1 + random() % 4;
-            const uint64_t p = random() % (song.rules.phonemes + 1);
+            const uint64_t p = random() % 3 == 0 ? song.rules.phonemes : random() % (song.rules.phonemes + 1);
             if (p * n > size) break;
             const std::vector<uint64_t> frames =
                 RandomKnownEndFrames(random, phonemes * n, density, LastKnownFrameBefore(known, p * n));
@@ -90,7 +90,8 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
         }
         case 7: {
             const uint64_t phonemes = std::min<uint64_t>(1 + random() % 4, song.rules.phonemes);
-            const uint64_t p = random() % (song.rules.phonemes - phonemes + 1);
+            const uint64_t p =
+                random() % 3 == 0 ? song.rules.phonemes - phonemes : random() % (song.rules.phonemes - phonemes + 1);
             if ((p + phonemes) * n > size) break;
             known.erase(known.begin() + static_cast<std::ptrdiff_t>(p * n),
                         known.begin() + static_cast<std::ptrdiff_t>((p + phonemes) * n));
@@ -165,5 +166,39 @@ TEST(KeptMinimumTimings, RandomRunsOfEditsGiveWhatAWholeEnforcementGives) {
                 break;
             }
         }
+    }
+}
+
+// The last phoneme of a song follows its own rule (a shortened silence may
+// last one frame), so a song grown or cut at its end must not take the
+// state at the last phoneme of the shorter list from the last enforcement.
+TEST(KeptMinimumTimings, SongsGrownOrCutAtTheirEndAfterAShortSilence) {
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> before;
+        std::vector<uint64_t> after;
+    };
+    const Case cases[] = {
+        {"a phoneme appended after the silence", {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, kNone}},
+        {"the phoneme after the silence removed", {kNone, 5, kNone, 5, kNone, kNone}, {kNone, 5, kNone, 5}},
+        {"two phonemes appended", {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 9, 9, 9}},
+        {"two phonemes removed", {kNone, 5, kNone, 5, kNone, 9, 9, 9}, {kNone, 5, kNone, 5}},
+        {"a known frame appended", {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 6}},
+    };
+    const uint64_t n = 2;
+    for (const Case& c : cases) {
+        MinimumTimingRules rules;
+        rules.statesPerPhoneme = n;
+        rules.lastIsShortSilence = true;
+        KeptMinimumTimings kept;
+        rules.phonemes = c.before.size() / n;
+        std::vector<uint64_t> first = c.before;
+        kept.Enforce(rules, first);
+        rules.phonemes = c.after.size() / n;
+        std::vector<uint64_t> whole = c.after;
+        EnforceMinimumTimings(rules, whole);
+        std::vector<uint64_t> taken = c.after;
+        kept.Enforce(rules, taken);
+        EXPECT_EQ(taken, whole) << c.what;
     }
 }
