@@ -43,10 +43,20 @@ uint64_t LastKnownFrameBefore(const std::vector<uint64_t>& known, uint64_t at) {
     return 0;
 }
 
+// A phoneme from 0 to last: the first phonemes and the last follow rules of
+// their own, so each end is picked as often as all the phonemes between.
+uint64_t AtEitherEndOrAnywhere(std::mt19937& random, uint64_t last) {
+    switch (random() % 3) {
+        case 0: return 0;
+        case 1: return last;
+        default: return random() % (last + 1);
+    }
+}
+
 // One edit of the kinds a song's timing sees: a few end frames changed, one
 // moved far later (its effect running on over many after it) or earlier (so
 // the one before overtakes it), the rest of the song moved, phonemes inserted
-// or removed (often at the song's end), nothing changed, an earlier song back
+// or removed (often at either end), nothing changed, an earlier song back
 // (undo), the rules changed, the list cut short of the song's states.
 void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, uint64_t density, EditedList& song) {
     const uint64_t n = song.rules.statesPerPhoneme;
@@ -80,7 +90,7 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
         case 5:
         case 6: {
             const uint64_t phonemes = 1 + random() % 4;
-            const uint64_t p = random() % 3 == 0 ? song.rules.phonemes : random() % (song.rules.phonemes + 1);
+            const uint64_t p = AtEitherEndOrAnywhere(random, song.rules.phonemes);
             if (p * n > size) break;
             const std::vector<uint64_t> frames =
                 RandomKnownEndFrames(random, phonemes * n, density, LastKnownFrameBefore(known, p * n));
@@ -90,8 +100,7 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
         }
         case 7: {
             const uint64_t phonemes = std::min<uint64_t>(1 + random() % 4, song.rules.phonemes);
-            const uint64_t p =
-                random() % 3 == 0 ? song.rules.phonemes - phonemes : random() % (song.rules.phonemes - phonemes + 1);
+            const uint64_t p = AtEitherEndOrAnywhere(random, song.rules.phonemes - phonemes);
             if ((p + phonemes) * n > size) break;
             known.erase(known.begin() + static_cast<std::ptrdiff_t>(p * n),
                         known.begin() + static_cast<std::ptrdiff_t>((p + phonemes) * n));
@@ -169,32 +178,59 @@ TEST(KeptMinimumTimings, RandomRunsOfEditsGiveWhatAWholeEnforcementGives) {
     }
 }
 
-// The last phoneme of a song follows its own rule (a shortened silence may
-// last one frame), so a song grown or cut at its end must not take the
-// state at the last phoneme of the shorter list from the last enforcement.
-TEST(KeptMinimumTimings, SongsGrownOrCutAtTheirEndAfterAShortSilence) {
+// The first phonemes of a song and its last follow rules of their own (no
+// room before a note at time 0, a shortened silence), so a song grown or cut
+// at either end must not take from the last enforcement a state or a raise
+// that came of a phoneme now under another rule.
+TEST(KeptMinimumTimings, SongsGrownOrCutAtEitherEnd) {
     struct Case {
         const char* what;
+        uint64_t statesPerPhoneme;
+        uint64_t roomlessPhonemes;
+        bool firstIsShortSilence;
+        bool lastIsShortSilence;
         std::vector<uint64_t> before;
         std::vector<uint64_t> after;
     };
     const Case cases[] = {
-        {"a phoneme appended after the silence", {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, kNone}},
-        {"the phoneme after the silence removed", {kNone, 5, kNone, 5, kNone, kNone}, {kNone, 5, kNone, 5}},
-        {"two phonemes appended", {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 9, 9, 9}},
-        {"two phonemes removed", {kNone, 5, kNone, 5, kNone, 9, 9, 9}, {kNone, 5, kNone, 5}},
-        {"a known frame appended", {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 6}},
+        {"a phoneme appended after a closing silence",
+         2,
+         0,
+         false,
+         true,
+         {kNone, 5, kNone, 5},
+         {kNone, 5, kNone, 5, kNone, kNone}},
+        {"the phoneme after a closing silence removed",
+         2,
+         0,
+         false,
+         true,
+         {kNone, 5, kNone, 5, kNone, kNone},
+         {kNone, 5, kNone, 5}},
+        {"two phonemes appended", 2, 0, false, true, {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 9, 9, 9}},
+        {"two phonemes removed", 2, 0, false, true, {kNone, 5, kNone, 5, kNone, 9, 9, 9}, {kNone, 5, kNone, 5}},
+        {"a known frame appended", 2, 0, false, true, {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 6}},
+        {"two phonemes put before a roomless one", 2, 1, false, false, {17, 17, 8, 10}, {7, 7, 8, 9, 17, 17, 8, 10}},
+        {"the first two roomless phonemes removed",
+         2,
+         2,
+         false,
+         false,
+         {1, 3, 3, 5, 6, 7, 7, 8, 8, kNone},
+         {6, 7, 7, 8, 8, kNone}},
+        {"an opening silence removed", 3, 2, true, false, {1, 2, 2, kNone, 6, 7, 8, 5, 9}, {kNone, 6, 7, 8, 5, 9}},
     };
-    const uint64_t n = 2;
     for (const Case& c : cases) {
         MinimumTimingRules rules;
-        rules.statesPerPhoneme = n;
-        rules.lastIsShortSilence = true;
+        rules.statesPerPhoneme = c.statesPerPhoneme;
+        rules.roomlessPhonemes = c.roomlessPhonemes;
+        rules.firstIsShortSilence = c.firstIsShortSilence;
+        rules.lastIsShortSilence = c.lastIsShortSilence;
         KeptMinimumTimings kept;
-        rules.phonemes = c.before.size() / n;
+        rules.phonemes = c.before.size() / c.statesPerPhoneme;
         std::vector<uint64_t> first = c.before;
         kept.Enforce(rules, first);
-        rules.phonemes = c.after.size() / n;
+        rules.phonemes = c.after.size() / c.statesPerPhoneme;
         std::vector<uint64_t> whole = c.after;
         EnforceMinimumTimings(rules, whole);
         std::vector<uint64_t> taken = c.after;
