@@ -129,38 +129,28 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
 TEST(KeptMinimumTimings, RandomRunsOfEditsGiveWhatAWholeEnforcementGives) {
     struct Case {
         const char* what;
-        uint64_t statesPerPhoneme;
-        uint64_t phonemes;
-        bool allowSkippingState;
-        uint64_t roomlessPhonemes;
-        bool firstIsShortSilence;
-        bool lastIsShortSilence;
+        MinimumTimingRules rules;
         uint64_t density;  // percent of states with a known end frame
         uint64_t firstFrame = 0;
     };
     const Case cases[] = {
-        {"every state keeps a frame, known end frames sparse", 5, 200, false, 0, false, false, 8},
-        {"every state keeps a frame, known end frames dense", 3, 300, false, 0, false, false, 60},
-        {"one state per phoneme", 1, 400, false, 0, false, false, 30},
-        {"phonemes may skip states", 3, 300, true, 0, false, false, 20},
-        {"phonemes before a note at time 0", 4, 200, false, 3, false, false, 25},
-        {"short silences at both ends", 5, 150, false, 0, true, true, 15},
-        {"all of these at once", 3, 250, true, 2, true, true, 30},
-        {"every end frame known", 3, 200, false, 0, false, false, 100},
-        {"no end frame known", 4, 100, false, 0, false, false, 0},
-        {"a short song", 3, 3, false, 1, true, true, 50},
-        {"frames that run past the largest one", 5, 120, false, 2, true, true, 20, kNone - 900},
+        {"every state keeps a frame, known end frames sparse", {5, 200, false, 0, false, false}, 8},
+        {"every state keeps a frame, known end frames dense", {3, 300, false, 0, false, false}, 60},
+        {"one state per phoneme", {1, 400, false, 0, false, false}, 30},
+        {"phonemes may skip states", {3, 300, true, 0, false, false}, 20},
+        {"phonemes before a note at time 0", {4, 200, false, 3, false, false}, 25},
+        {"short silences at both ends", {5, 150, false, 0, true, true}, 15},
+        {"all of these at once", {3, 250, true, 2, true, true}, 30},
+        {"every end frame known", {3, 200, false, 0, false, false}, 100},
+        {"no end frame known", {4, 100, false, 0, false, false}, 0},
+        {"a short song", {3, 3, false, 1, true, true}, 50},
+        {"frames that run past the largest one", {5, 120, false, 2, true, true}, 20, kNone - 900},
     };
     std::mt19937 random(20261222);
     for (const Case& c : cases) {
         EditedList song;
-        song.rules.statesPerPhoneme = c.statesPerPhoneme;
-        song.rules.phonemes = c.phonemes;
-        song.rules.allowSkippingState = c.allowSkippingState;
-        song.rules.roomlessPhonemes = c.roomlessPhonemes;
-        song.rules.firstIsShortSilence = c.firstIsShortSilence;
-        song.rules.lastIsShortSilence = c.lastIsShortSilence;
-        song.known = RandomKnownEndFrames(random, c.statesPerPhoneme * c.phonemes, c.density, c.firstFrame);
+        song.rules = c.rules;
+        song.known = RandomKnownEndFrames(random, c.rules.statesPerPhoneme * c.rules.phonemes, c.density, c.firstFrame);
         std::vector<EditedList> history;
         KeptMinimumTimings kept;
         for (int edit = 0; edit < 400; ++edit) {
