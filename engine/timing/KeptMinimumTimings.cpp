@@ -54,8 +54,11 @@ void KeptMinimumTimings::Enforce(const MinimumTimingRules& rules, std::vector<ui
     const uint64_t lastTailStart = lastSize - sameAtEnd;
 
     // The state is whole at the start of the song and after a known end frame
-    // that ends a phoneme: the lowest frame is that end frame.
+    // that ends a phoneme: the lowest frame is that end frame. The last
+    // phoneme of a song follows its own rule, so when the size changed the
+    // shorter list's last phoneme is enforced anew.
     uint64_t phoneme = same / n;
+    if (size != lastSize && phoneme > 0 && phoneme * n == both) --phoneme;
     while (phoneme > 0 && given_[phoneme * n - 1] == ITimingDecider::kNotDecided) --phoneme;
     const uint64_t resumeEntry = phoneme * n;
     const uint64_t lowest = phoneme == 0 ? 0 : LastResult(resumeEntry - 1);

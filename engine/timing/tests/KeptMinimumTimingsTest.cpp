@@ -43,11 +43,21 @@ uint64_t LastKnownFrameBefore(const std::vector<uint64_t>& known, uint64_t at) {
     return 0;
 }
 
+// A phoneme from 0 to last: the first phonemes and the last follow rules of
+// their own, so each end is picked as often as all the phonemes between.
+uint64_t AtEitherEndOrAnywhere(std::mt19937& random, uint64_t last) {
+    switch (random() % 3) {
+        case 0: return 0;
+        case 1: return last;
+        default: return random() % (last + 1);
+    }
+}
+
 // One edit of the kinds a song's timing sees: a few end frames changed, one
 // moved far later (its effect running on over many after it) or earlier (so
 // the one before overtakes it), the rest of the song moved, phonemes inserted
-// or removed, nothing changed, an earlier song back (undo), the rules changed,
-// the list cut short of the song's states.
+// or removed (often at either end), nothing changed, an earlier song back
+// (undo), the rules changed, the list cut short of the song's states.
 void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, uint64_t density, EditedList& song) {
     const uint64_t n = song.rules.statesPerPhoneme;
     std::vector<uint64_t>& known = song.known;
@@ -80,7 +90,7 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
         case 5:
         case 6: {
             const uint64_t phonemes = 1 + random() % 4;
-            const uint64_t p = random() % (song.rules.phonemes + 1);
+            const uint64_t p = AtEitherEndOrAnywhere(random, song.rules.phonemes);
             if (p * n > size) break;
             const std::vector<uint64_t> frames =
                 RandomKnownEndFrames(random, phonemes * n, density, LastKnownFrameBefore(known, p * n));
@@ -90,7 +100,7 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
         }
         case 7: {
             const uint64_t phonemes = std::min<uint64_t>(1 + random() % 4, song.rules.phonemes);
-            const uint64_t p = random() % (song.rules.phonemes - phonemes + 1);
+            const uint64_t p = AtEitherEndOrAnywhere(random, song.rules.phonemes - phonemes);
             if ((p + phonemes) * n > size) break;
             known.erase(known.begin() + static_cast<std::ptrdiff_t>(p * n),
                         known.begin() + static_cast<std::ptrdiff_t>((p + phonemes) * n));
@@ -119,38 +129,28 @@ void EditAtRandom(std::mt19937& random, const std::vector<EditedList>& history, 
 TEST(KeptMinimumTimings, RandomRunsOfEditsGiveWhatAWholeEnforcementGives) {
     struct Case {
         const char* what;
-        uint64_t statesPerPhoneme;
-        uint64_t phonemes;
-        bool allowSkippingState;
-        uint64_t roomlessPhonemes;
-        bool firstIsShortSilence;
-        bool lastIsShortSilence;
+        MinimumTimingRules rules;
         uint64_t density;  // percent of states with a known end frame
         uint64_t firstFrame = 0;
     };
     const Case cases[] = {
-        {"every state keeps a frame, known end frames sparse", 5, 200, false, 0, false, false, 8},
-        {"every state keeps a frame, known end frames dense", 3, 300, false, 0, false, false, 60},
-        {"one state per phoneme", 1, 400, false, 0, false, false, 30},
-        {"phonemes may skip states", 3, 300, true, 0, false, false, 20},
-        {"phonemes before a note at time 0", 4, 200, false, 3, false, false, 25},
-        {"short silences at both ends", 5, 150, false, 0, true, true, 15},
-        {"all of these at once", 3, 250, true, 2, true, true, 30},
-        {"every end frame known", 3, 200, false, 0, false, false, 100},
-        {"no end frame known", 4, 100, false, 0, false, false, 0},
-        {"a short song", 3, 3, false, 1, true, true, 50},
-        {"frames that run past the largest one", 5, 120, false, 2, true, true, 20, kNone - 900},
+        {"every state keeps a frame, known end frames sparse", {5, 200, false, 0, false, false}, 8},
+        {"every state keeps a frame, known end frames dense", {3, 300, false, 0, false, false}, 60},
+        {"one state per phoneme", {1, 400, false, 0, false, false}, 30},
+        {"phonemes may skip states", {3, 300, true, 0, false, false}, 20},
+        {"phonemes before a note at time 0", {4, 200, false, 3, false, false}, 25},
+        {"short silences at both ends", {5, 150, false, 0, true, true}, 15},
+        {"all of these at once", {3, 250, true, 2, true, true}, 30},
+        {"every end frame known", {3, 200, false, 0, false, false}, 100},
+        {"no end frame known", {4, 100, false, 0, false, false}, 0},
+        {"a short song", {3, 3, false, 1, true, true}, 50},
+        {"frames that run past the largest one", {5, 120, false, 2, true, true}, 20, kNone - 900},
     };
     std::mt19937 random(20261222);
     for (const Case& c : cases) {
         EditedList song;
-        song.rules.statesPerPhoneme = c.statesPerPhoneme;
-        song.rules.phonemes = c.phonemes;
-        song.rules.allowSkippingState = c.allowSkippingState;
-        song.rules.roomlessPhonemes = c.roomlessPhonemes;
-        song.rules.firstIsShortSilence = c.firstIsShortSilence;
-        song.rules.lastIsShortSilence = c.lastIsShortSilence;
-        song.known = RandomKnownEndFrames(random, c.statesPerPhoneme * c.phonemes, c.density, c.firstFrame);
+        song.rules = c.rules;
+        song.known = RandomKnownEndFrames(random, c.rules.statesPerPhoneme * c.rules.phonemes, c.density, c.firstFrame);
         std::vector<EditedList> history;
         KeptMinimumTimings kept;
         for (int edit = 0; edit < 400; ++edit) {
@@ -165,5 +165,66 @@ TEST(KeptMinimumTimings, RandomRunsOfEditsGiveWhatAWholeEnforcementGives) {
                 break;
             }
         }
+    }
+}
+
+// The first phonemes of a song and its last follow rules of their own (no
+// room before a note at time 0, a shortened silence), so a song grown or cut
+// at either end must not take from the last enforcement a state or a raise
+// that came of a phoneme now under another rule.
+TEST(KeptMinimumTimings, SongsGrownOrCutAtEitherEnd) {
+    struct Case {
+        const char* what;
+        uint64_t statesPerPhoneme;
+        uint64_t roomlessPhonemes;
+        bool firstIsShortSilence;
+        bool lastIsShortSilence;
+        std::vector<uint64_t> before;
+        std::vector<uint64_t> after;
+    };
+    const Case cases[] = {
+        {"a phoneme appended after a closing silence",
+         2,
+         0,
+         false,
+         true,
+         {kNone, 5, kNone, 5},
+         {kNone, 5, kNone, 5, kNone, kNone}},
+        {"the phoneme after a closing silence removed",
+         2,
+         0,
+         false,
+         true,
+         {kNone, 5, kNone, 5, kNone, kNone},
+         {kNone, 5, kNone, 5}},
+        {"two phonemes appended", 2, 0, false, true, {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 9, 9, 9}},
+        {"two phonemes removed", 2, 0, false, true, {kNone, 5, kNone, 5, kNone, 9, 9, 9}, {kNone, 5, kNone, 5}},
+        {"a known frame appended", 2, 0, false, true, {kNone, 5, kNone, 5}, {kNone, 5, kNone, 5, kNone, 6}},
+        {"two phonemes put before a roomless one", 2, 1, false, false, {17, 17, 8, 10}, {7, 7, 8, 9, 17, 17, 8, 10}},
+        {"the first two roomless phonemes removed",
+         2,
+         2,
+         false,
+         false,
+         {1, 3, 3, 5, 6, 7, 7, 8, 8, kNone},
+         {6, 7, 7, 8, 8, kNone}},
+        {"an opening silence removed", 3, 2, true, false, {1, 2, 2, kNone, 6, 7, 8, 5, 9}, {kNone, 6, 7, 8, 5, 9}},
+    };
+    for (const Case& c : cases) {
+        MinimumTimingRules rules;
+        rules.statesPerPhoneme = c.statesPerPhoneme;
+        rules.roomlessPhonemes = c.roomlessPhonemes;
+        rules.firstIsShortSilence = c.firstIsShortSilence;
+        rules.lastIsShortSilence = c.lastIsShortSilence;
+        KeptMinimumTimings kept;
+        rules.phonemes = c.before.size() / c.statesPerPhoneme;
+        std::vector<uint64_t> first = c.before;
+        kept.Enforce(rules, first);
+        rules.phonemes = c.after.size() / c.statesPerPhoneme;
+        std::vector<uint64_t> whole = c.after;
+        EnforceMinimumTimings(rules, whole);
+        std::vector<uint64_t> taken = c.after;
+        kept.Enforce(rules, taken);
+        EXPECT_EQ(taken, whole) << c.what;
     }
 }
