@@ -20,6 +20,7 @@
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWKeptAnalysis.h"
 #include "engine/api/NWScore.h"
+#include "engine/api/tests/LyricsOfManyCounts.h"
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
@@ -36,10 +37,8 @@ using namespace nwsinger2;
 namespace label_around_changes {
 
 constexpr uint64_t kQuarter = kTicksPerQuarterNote;
-const char* const kKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い", "う", "ん",
-                             // Of other syllable and phoneme counts.
-                             "かな", "きゃ", "らりる", "え"};
-constexpr unsigned kKanaCount = 16;
+using nwsinger2::testing::kLyricsOfManyCounts;
+constexpr auto kKanaCount = static_cast<unsigned>(nwsinger2::testing::kLyricsOfManyCountsSize);
 
 struct Note {
     uint64_t length;
@@ -69,8 +68,8 @@ public:
         score.AddBeatMark(4, 4);
         for (size_t n = 0; n < song.size(); ++n) {
             if (n == song.size() / 2) score.AddTempoMark(90.0);
-            score.AddNote(song[n].length, kKana[song[n].kana], song[n].pitch, n % 5 == 1, n % 9 == 4, 0, 0,
-                          kNWSyllabicSingle, false, 1);
+            score.AddNote(song[n].length, kLyricsOfManyCounts[song[n].kana], song[n].pitch, n % 5 == 1, n % 9 == 4, 0,
+                          0, kNWSyllabicSingle, false, 1);
             if (song[n].restAfter) score.AddRest(kQuarter);
         }
         ASSERT_EQ(kept != nullptr ? analyzer_.Analyze(score, analysed, *kept) : analyzer_.Analyze(score, analysed), 0);
