@@ -17,6 +17,7 @@
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWKeptAnalysis.h"
 #include "engine/api/NWScore.h"
+#include "engine/api/tests/LyricsOfManyCounts.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/SameLabel.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
@@ -31,10 +32,8 @@ using namespace nwsinger2;
 namespace {
 
 constexpr uint64_t kKeptQuarter = kTicksPerQuarterNote;
-const char* const kKeptKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い", "う", "ん",
-                                 // Lyrics of other syllable and phoneme counts.
-                                 "かな", "きゃ", "らりる", "え"};
-constexpr int kKeptKanaCount = 16;
+using nwsinger2::testing::kLyricsOfManyCounts;
+constexpr auto kKeptKanaCount = static_cast<int>(nwsinger2::testing::kLyricsOfManyCountsSize);
 
 struct KeptNote {
     uint64_t length;
@@ -113,8 +112,8 @@ public:
             const bool crescendo = n % 32 < 16;
             if (n % 16 == 4) score.AddWedgeMark(crescendo ? 0 : 2);
             if (n % 16 == 9) score.AddWedgeMark(crescendo ? 1 : 3);
-            score.AddNote(note.length, kKeptKana[note.kana], note.pitch, note.accent, note.staccato, 0, note.slur,
-                          kNWSyllabicSingle, note.breath, 1);
+            score.AddNote(note.length, kLyricsOfManyCounts[note.kana], note.pitch, note.accent, note.staccato, 0,
+                          note.slur, kNWSyllabicSingle, note.breath, 1);
             if (note.restAfter) score.AddRest(kKeptQuarter);
         }
         ASSERT_EQ(kept != nullptr ? analyzer_.Analyze(score, analysed, *kept) : analyzer_.Analyze(score, analysed), 0);
@@ -273,8 +272,8 @@ TEST(KeptLabelLines, AnEditTakenInPlaceReadsOnlyTheNotesItChangedAndGivesTheLabe
         for (int step = 0; step < 40; ++step) {
             const unsigned roll = random() % 10;
             if (roll < 5) {
-                KeptNote& note = song[random() % 4 == 0 ? (random() % 2 == 0 ? 0 : song.size() - 1)
-                                                        : random() % song.size()];
+                KeptNote& note =
+                    song[random() % 4 == 0 ? (random() % 2 == 0 ? 0 : song.size() - 1) : random() % song.size()];
                 note.kana = (note.kana + 1 + static_cast<int>(random() % (kKeptKanaCount - 1))) % kKeptKanaCount;
             } else if (roll < 8) {
                 song[random() % song.size()].pitch += 1 + random() % 5;

@@ -20,6 +20,7 @@
 #include "engine/api/NWAnalyzer.h"
 #include "engine/api/NWKeptAnalysis.h"
 #include "engine/api/NWScore.h"
+#include "engine/api/tests/LyricsOfManyCounts.h"
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/lyrics/tests/JapanesePackageFixture.h"
@@ -36,10 +37,8 @@ using namespace nwsinger2;
 namespace label_around_changes {
 
 constexpr uint64_t kQuarter = kTicksPerQuarterNote;
-const char* const kKana[] = {"か", "さ", "た", "な", "は", "ま", "や", "ら", "あ", "い", "う", "ん",
-                             // Of other syllable and phoneme counts.
-                             "かな", "きゃ", "らりる", "え"};
-constexpr unsigned kKanaCount = 16;
+using nwsinger2::testing::kLyricsOfManyCounts;
+constexpr auto kKanaCount = static_cast<unsigned>(nwsinger2::testing::kLyricsOfManyCountsSize);
 
 struct Note {
     uint64_t length;
@@ -69,8 +68,8 @@ public:
         score.AddBeatMark(4, 4);
         for (size_t n = 0; n < song.size(); ++n) {
             if (n == song.size() / 2) score.AddTempoMark(90.0);
-            score.AddNote(song[n].length, kKana[song[n].kana], song[n].pitch, n % 5 == 1, n % 9 == 4, 0, 0,
-                          kNWSyllabicSingle, false, 1);
+            score.AddNote(song[n].length, kLyricsOfManyCounts[song[n].kana], song[n].pitch, n % 5 == 1, n % 9 == 4, 0,
+                          0, kNWSyllabicSingle, false, 1);
             if (song[n].restAfter) score.AddRest(kQuarter);
         }
         ASSERT_EQ(kept != nullptr ? analyzer_.Analyze(score, analysed, *kept) : analyzer_.Analyze(score, analysed), 0);
@@ -225,7 +224,8 @@ TEST(LabelAroundChanges, EditsAfterEditsGiveTheLabelMadeFromNothingEntryByEntry)
                 if (edit == Edit::kUndo) {
                     if (history.size() > 1) history.pop_back();
                 } else if (edit == Edit::kOtherSong) {
-                    history.push_back(MakeSong(40 + 10 * (++otherSongs % 3), otherSongs));
+                    ++otherSongs;
+                    history.push_back(MakeSong(40 + 10 * (otherSongs % 3), otherSongs));
                 } else {
                     const Song& song = history.back();
                     history.push_back(Edited(song, edit, NoteAt(test.where, song.size(), random), random));
@@ -317,6 +317,100 @@ TEST(LabelAroundChanges, NotesSaidToHaveChangedAreWrittenOnlyWhereTheyDifferAndT
             maker.MakeLabel(again, kTimings[test.options], PhonemeLabel::kFlagFormatHex, kept, changes);
             EXPECT_EQ(FirstOtherEntry(again, plain), plain.GetSize()) << test.what << ", step " << step << ", again";
             EXPECT_EQ(kept.GetTakenNoteCount(), notes) << test.what << ", step " << step;
+        }
+    }
+}
+
+// Edit after edit, each label takes nearly all its entries from the one
+// before and writes a few: the stores the kept entries and the label hold
+// stay few and their contexts within three times the label's, so that a long
+// session does not grow.
+TEST(LabelAroundChanges, AThousandEditsHoldAtMostThreeTimesTheLabelsContexts) {
+    constexpr size_t kNotes = 50;
+    constexpr unsigned kEdits = 1000;
+    Songs songs;
+    // The song, and the song with each note's lyric changed.
+    const Song base = MakeSong(kNotes, 1);
+    std::vector<std::unique_ptr<NWAnalyzedScore>> analysed;
+    for (size_t n = 0; n <= kNotes; ++n) {
+        Song song = base;
+        if (n < kNotes) song[n].kana = (song[n].kana + 1) % kKanaCount;
+        analysed.push_back(std::make_unique<NWAnalyzedScore>());
+        songs.Analyse(song, *analysed.back(), nullptr);
+    }
+    const auto scoreOf = [&](size_t n) -> const StructuredScore& {
+        return std::as_const(*analysed[n]).GetAnalyzedScore().GetStructuredScore();
+    };
+    std::mt19937 random(7);
+    KeptLabelLines kept;
+    LabelInputChanges changes;
+    for (unsigned edit = 0; edit <= kEdits; ++edit) {
+        // Every other edit goes back to the song as it was. Every note is
+        // said to have changed: only the one that did is written.
+        const size_t shown = edit % 2 == 1 ? random() % kNotes : kNotes;
+        changes.StartFromCurrent();
+        changes.Add(0, scoreOf(shown).GetNotes().size());
+        changes.Confirm();
+        const ScoreLabelMaker maker(scoreOf(shown));
+        AnalyzedLabel made;
+        maker.MakeLabel(made, kTimings[0], PhonemeLabel::kFlagFormatHex, kept, changes);
+        ASSERT_LE(kept.GetEntries().GetStoredListCount(), 3 * kept.GetEntryCount()) << "edit " << edit;
+        ASSERT_LE(made.GetStoredListCount(), 3 * made.GetSize()) << "edit " << edit;
+        ASSERT_LE(kept.GetEntries().GetStoreCount(), AnalyzedLabel::kMostStores) << "edit " << edit;
+        ASSERT_LE(made.GetStoreCount(), AnalyzedLabel::kMostStores) << "edit " << edit;
+        if (edit % 100 == 0 || edit == kEdits) {
+            AnalyzedLabel plain;
+            maker.MakeLabel(plain, kTimings[0], PhonemeLabel::kFlagFormatHex);
+            ASSERT_EQ(FirstOtherEntry(made, plain), plain.GetSize()) << "edit " << edit;
+            if (edit > 0) {
+                EXPECT_GT(kept.GetTakenNoteCount(), kNotes / 2) << "edit " << edit;
+            }
+        }
+    }
+}
+
+// Songs of one, two and three notes, each note in turn changed: the first
+// and last notes' entries read the song's ends, and every note is both.
+TEST(LabelAroundChanges, ShortSongsEditedAtEveryNoteGiveTheLabelMadeFromNothing) {
+    struct Case {
+        const char* what;
+        size_t notes;
+        Edit edit;
+        size_t options;
+    };
+    const Case cases[] = {
+        {"one note, a lyric", 1, Edit::kLyric, 0},
+        {"one note, a length", 1, Edit::kLength, 0},
+        {"one note, a length, every phoneme timed", 1, Edit::kLength, 1},
+        {"two notes, a lyric", 2, Edit::kLyric, 0},
+        {"two notes, a length", 2, Edit::kLength, 0},
+        {"two notes, a pitch", 2, Edit::kPitch, 1},
+        {"three notes, a lyric", 3, Edit::kLyric, 0},
+        {"three notes, a length", 3, Edit::kLength, 1},
+        {"three notes, a pitch", 3, Edit::kPitch, 2},
+    };
+    Songs songs;
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const Case& test = cases[c];
+        std::mt19937 random(static_cast<unsigned>(c) + 200);
+        KeptLabelLines kept;
+        LabelInputChanges changes;
+        Song song = MakeSong(test.notes, 0);
+        for (size_t step = 0; step <= 2 * test.notes; ++step) {
+            if (step > 0) song = Edited(song, test.edit, step % test.notes, random);
+            NWAnalyzedScore analysed;
+            songs.Analyse(song, analysed, nullptr);
+            const StructuredScore& score = std::as_const(analysed).GetAnalyzedScore().GetStructuredScore();
+            changes.StartFromCurrent();
+            changes.Add(0, score.GetNotes().size());
+            changes.Confirm();
+            const ScoreLabelMaker maker(score);
+            AnalyzedLabel made, plain;
+            maker.MakeLabel(made, kTimings[test.options], PhonemeLabel::kFlagFormatHex, kept, changes);
+            maker.MakeLabel(plain, kTimings[test.options], PhonemeLabel::kFlagFormatHex);
+            ASSERT_GT(plain.GetSize(), 0u);
+            EXPECT_EQ(FirstOtherEntry(made, plain), plain.GetSize()) << test.what << ", step " << step;
+            EXPECT_EQ(kept.GetEntryCount(), plain.GetSize()) << test.what << ", step " << step;
         }
     }
 }

@@ -370,6 +370,23 @@ TEST(AnalyzedLabel, HeldRunsAndALabelAssignedWholeAreTheirEntriesSharedOneByOne)
         EXPECT_TRUE(SameEntriesSharing(assigned, whole));
         whole.Tidy();
         EXPECT_EQ(whole.GetStoreCount(), assigned.GetStoreCount());
+        // A label that wrote and shared entries before it was assigned
+        // writes the next to a store of its own again, and holds anew the
+        // store of the next it shares, apart from those it now holds.
+        AnalyzedLabel third;
+        third.Add(Contexts("third"), 5, LabelTime());
+        AnalyzedLabel written;
+        written.Add(Contexts("gone"), 0, LabelTime());
+        written.AddShared(third, 0, 5, LabelTime());
+        written.AssignAll(held);
+        written.Add(Contexts("after"), 1, LabelTime());
+        written.AddShared(third, 0, 5, LabelTime());
+        EXPECT_EQ(written.GetStoreCount(), held.GetStoreCount() + 2);
+        written.Tidy();
+        EXPECT_STREQ(written.GetContexts(written.GetSize() - 2).Get(0), "after");
+        EXPECT_TRUE(written.SharesContexts(written.GetSize() - 1, third, 0));
+        written.AssignShared(written.GetSize() - 2, held, 0, 0);
+        EXPECT_TRUE(SameEntriesSharing(written, held));
     }
     // Stores held elsewhere, or not all of them.
     AnalyzedLabel otherStores, fewerStores;
