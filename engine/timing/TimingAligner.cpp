@@ -218,13 +218,13 @@ bool TimingAligner::DecideTiming(uint64_t first, uint64_t count, std::vector<uin
     const uint64_t n = statesPerPhoneme_;
     if (n == 0) return false;
     const uint64_t end = first + count;
-    // Realigning segment k sets the begin of segment k + 1 too, thrown
-    // through or not.
+    // The segment at k holds a realigned begin after the loop, set by the
+    // one before it, or when its own realign threw after setting it.
     uint64_t k = 0;
     try {
         for (; k < segments_.size() && end >= segments_[k].firstPhoneme * n; ++k) RealignSegment(k);
     } catch (...) {
-        realignedTo_ = std::max(realignedTo_, k + 2);
+        realignedTo_ = std::max(realignedTo_, k + 1);
         throw;
     }
     realignedTo_ = std::max(realignedTo_, k + 1);
