@@ -114,7 +114,15 @@ public:
         }
         const uint64_t tailStart = cachedBegin < cachedEnd ? cachedEnd : start;
         if (tailStart < end) {
-            const uint64_t read = base_.CacheTargetRange(slots_, slotBase_, tailStart, end);
+            uint64_t read = 0;
+            try {
+                read = base_.CacheTargetRange(slots_, slotBase_, tailStart, end);
+            } catch (...) {
+                // The frames just read before the window stay outside it, where
+                // a release would not find them.
+                if (start < cachedBegin) base_.ReleaseRange(slots_, slotBase_, start, cachedBegin);
+                throw;
+            }
             if (read < end - tailStart) {
                 SetRange(start, tailStart + read);
                 return tailStart + read - start;

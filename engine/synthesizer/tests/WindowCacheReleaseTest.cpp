@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "engine/core/CalculateSeekPosition.h"
+#include "engine/core/SynthesizerException.h"
 #include "engine/synthesizer/GeneratedParameters.h"
 #include "engine/synthesizer/IRandomAccessParameter.h"
 #include "engine/synthesizer/WindowParameterCache.h"
@@ -102,5 +104,74 @@ TEST(WindowCacheRelease, AReleaseLeavesNoFrameAndLaterReadsGiveTheSourcesFrames)
                     wrong += block.GetVector(i)[col] != source.ValueOf(start + i, col) ? 1 : 0;
             EXPECT_EQ(0u, wrong) << c.what << ", step " << n << ": frames " << start << " to " << start + count;
         }
+    }
+}
+
+namespace {
+namespace window_release {
+
+// The source above, failing the read that follows a given number of reads.
+class FailingSource : public ChangingSource {
+public:
+    void FailAfter(int reads) { readsLeft_ = reads; }
+    uint64_t Read(uint64_t count, IParameters<double>& out) override {
+        if (readsLeft_ == 0) {
+            readsLeft_ = -1;
+            throw SynthesizerException("FailingSource::Read() Failing as told.");
+        }
+        if (readsLeft_ > 0) --readsLeft_;
+        return ChangingSource::Read(count, out);
+    }
+
+private:
+    int readsLeft_ = -1;
+};
+
+}  // namespace window_release
+}  // namespace
+
+TEST(WindowCacheRelease, AFailedReadAroundTheWindowLeavesNoFrameOutsideIt) {
+    using namespace window_release;
+    struct Case {
+        const char* what;
+        uint64_t windowStart;
+        uint64_t windowCount;
+        uint64_t requestStart;
+        uint64_t requestCount;
+        int readsBeforeTheFailure;
+    };
+    const Case cases[] = {
+        {"frames after the window fail once those before it are read", 10, 10, 5, 20, 1},
+        {"frames before the window fail", 10, 10, 5, 20, 0},
+        {"frames after the window fail, none before it", 10, 10, 12, 20, 0},
+        {"a long head read, then the tail fails", 300, 40, 20, 400, 1},
+    };
+    for (const Case& c : cases) {
+        FailingSource source;
+        ParameterCache<double> cache(&source, kDimension);
+        ASSERT_EQ(c.windowCount, cache.CacheRange(c.windowStart, c.windowCount)) << c.what;
+        source.FailAfter(c.readsBeforeTheFailure);
+        EXPECT_THROW(cache.CacheRange(c.requestStart, c.requestCount), SynthesizerException) << c.what;
+        const auto range = cache.GetRange();
+        uint64_t outside = 0;
+        for (uint64_t frame = 0; frame < kFrames + 1000; ++frame) {
+            const bool inside = range.first <= frame && frame < range.second;
+            outside += !inside && cache.GetCachedParameterVector(frame) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(0u, outside) << c.what;
+
+        // Frames handed out before the release must not come back from it.
+        cache.ReleaseCache();
+        source.Change();
+        const uint64_t start = std::min(c.windowStart, c.requestStart);
+        const uint64_t count = c.requestCount + c.windowCount;
+        ASSERT_EQ(count, cache.CacheRange(start, count)) << c.what;
+        GeneratedParameters<double> block(count, kDimension);
+        ASSERT_EQ(count, cache.Get(start, count, block, false)) << c.what;
+        uint64_t wrong = 0;
+        for (uint64_t i = 0; i < count; ++i)
+            for (uint64_t col = 0; col < kDimension; ++col)
+                wrong += block.GetVector(i)[col] != source.ValueOf(start + i, col) ? 1 : 0;
+        EXPECT_EQ(0u, wrong) << c.what;
     }
 }

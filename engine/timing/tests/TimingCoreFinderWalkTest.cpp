@@ -10,12 +10,14 @@
 #include "engine/core/FixedLengthStringList.h"
 #include "engine/labels/AnalyzedLabel.h"
 #include "engine/labels/LabelTime.h"
+#include "engine/labels/tests/ForwardedLabel.h"
 #include "engine/synthesizer/LabelHolder.h"
 #include "engine/synthesizer/tests/MatrixParameterReader.h"
 #include "engine/timing/LabelWithModifiedTime.h"
 #include "engine/timing/TimingCoreFinder.h"
 
 using namespace nwsinger2;
+using nwsinger2::testing::ForwardedLabel;
 using nwsinger2::testing::MatrixParameterReader;
 
 namespace {
@@ -46,22 +48,6 @@ public:
 
 private:
     std::vector<FixedLengthStringList> contexts_;
-};
-
-// The times of an analysed label, read through the interface only.
-class TimedInterfaceLabel final : public ILabelWithTime {
-public:
-    explicit TimedInterfaceLabel(const AnalyzedLabel& label) : label_(label) {}
-    uint64_t GetSize() const override { return label_.GetSize(); }
-    const FixedLengthStringList& GetContexts(uint64_t index) const override { return label_.GetContexts(index); }
-    int32_t GetFlag(uint64_t index) const override { return label_.GetFlag(index); }
-    double GetDuration(uint64_t index) const override { return label_.GetDuration(index); }
-    double GetAuxiliaryTime(uint64_t index) const override { return label_.GetAuxiliaryTime(index); }
-    double GetBeginTime(uint64_t index) const override { return label_.GetBeginTime(index); }
-    double GetEndTime(uint64_t index) const override { return label_.GetEndTime(index); }
-
-private:
-    const AnalyzedLabel& label_;
 };
 
 // The walk written plainly: every end time unset, then the one before each
@@ -155,7 +141,7 @@ TEST(TimingCoreFinderWalk, EveryLabelGetsThePlainWalksEndTimes) {
         for (int n = 0; n < kLabelsInARow; ++n) {
             const core_walk::Entries entries = maker.Song(1 + maker.Below(c.largest));
             const AnalyzedLabel analysed = core_walk::AnalysedOf(entries);
-            const core_walk::TimedInterfaceLabel timed(analysed);
+            const ForwardedLabel timed(analysed);
             const core_walk::UntimedLabel untimed(entries.size());
             const ILabel* label = c.kind == core_walk::LabelKind::kAnalysed ? static_cast<const ILabel*>(&analysed)
                                   : c.kind == core_walk::LabelKind::kTimedInterface
