@@ -235,11 +235,10 @@ struct Step {
 
 }  // namespace kept_differences
 
-using namespace kept_differences;
-
 // After each label change the aligner, told which rows the change left
 // alone, decides exactly what a fresh aligner decides for the new song.
 TEST(TimingAligner, KeptDifferencesDecideAsAFreshAlignerAfterEveryEdit) {
+    using namespace kept_differences;
     const EditRun runs[] = {
         {"two states, two frames each", true, 1, 2, 2, 160},
         {"three states, skipped states allowed", true, 2, 3, 1, 160},
@@ -347,6 +346,7 @@ TEST(TimingAligner, KeptDifferencesDecideAsAFreshAlignerAfterEveryEdit) {
 // Only the rows between what a change kept are read again, and a read that
 // fails or throws leaves nothing kept for the next.
 TEST(TimingAligner, ReadsOnlyTheRowsAChangeDidNotKeep) {
+    using namespace kept_differences;
     struct Case {
         const char* what;
         bool keptUntilTold;
