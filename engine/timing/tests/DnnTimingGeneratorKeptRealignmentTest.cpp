@@ -95,12 +95,11 @@ std::vector<uint64_t> EndFramesOf(IDualTimingGenerator& generator) {
 
 }  // namespace kept_realignment
 
-using namespace kept_realignment;
-
 // Each edit is told as a synthesizer tells it (the rows to keep, then a close
 // and an open); the timing equals a fresh generator's for the edited song,
 // also where the tune changes or the user's timing is cleared in between.
 TEST(DnnTimingGenerator, KeptRealignmentTimesAsAFreshGeneratorAfterEveryEdit) {
+    using namespace kept_realignment;
     RealignedVoice v;
     ASSERT_TRUE(v.loaded);
     NoteMaker maker(11);
