@@ -6,24 +6,16 @@
 #include <vector>
 
 #include "engine/labels/AnalyzedLabel.h"
-#include "engine/labels/LabelAnalyzer.h"
-#include "engine/labels/LabelTemplates.h"
 #include "engine/labels/LabelTime.h"
 #include "engine/labels/SameLabel.h"
-#include "engine/synthesizer/GlobalInterpolationRatio.h"
-#include "engine/synthesizer/LabelHolder.h"
-#include "engine/synthesizer/SynthesisConfiguration.h"
 #include "engine/timing/DnnTimingGenerator.h"
-#include "engine/voice/DnnVoice.h"
+#include "engine/timing/tests/TinyVoiceTiming.h"
 #include "engine/voice/tests/HmmVoiceRecordWriter.h"
-#include "engine/voice/tests/TinyVoice.h"
-#include "engine/voice/tests/VoiceStreamWriter.h"
 
 using namespace nwsinger2;
 using nwsinger2::testing::ContextsOfPhoneme;
-using nwsinger2::testing::TinyVoice;
-using nwsinger2::testing::TinyVoiceWriter;
-using nwsinger2::testing::VoiceStreamWriter;
+using nwsinger2::testing::EndFrames;
+using nwsinger2::testing::TinyVoiceTiming;
 
 // Named: the tests of this folder build as one unit.
 namespace kept_realignment {
@@ -64,43 +56,19 @@ private:
 
 // The tiny voice's duration network with realignment pulled toward a gap
 // after every "a".
-struct RealignedVoice {
-    RealignedVoice() {
-        TinyVoiceWriter file = TinyVoice::Make(CANTELO_TEST_MODEL_DIR);
-        file.dnnSettings["BASIC_TIMING_GAPS"] = "*-a+*:2";
-        VoiceStreamWriter writer;
-        writer.Settings(file.dnnSettings).Bytes(file.dnnRecords);
-        loaded = voice.Load(writer.Stream(), {}).GetCode() == 0;
-        emotions.SetRatios({1.0});
-        styles.SetRatios({1.0});
+struct RealignedVoice : TinyVoiceTiming {
+    RealignedVoice() : TinyVoiceTiming(Settings{{"BASIC_TIMING_GAPS", "*-a+*:2"}}) {
         configuration.realignTiming = true;
-        holder.SetLabel(&label);
     }
-
-    LabelAnalyzer analyzer{kSingerLabelTemplate};
-    DnnVoice voice{analyzer};
-    bool loaded = false;
-    AnalyzedLabel label;
-    LabelHolder holder;
-    GlobalInterpolationRatio emotions;
-    GlobalInterpolationRatio styles;
-    SynthesisConfiguration configuration;
 };
 
-std::vector<uint64_t> EndFramesOf(IDualTimingGenerator& generator) {
-    std::vector<uint64_t> endFrames;
-    EXPECT_TRUE(generator.GetTimingParameters(endFrames));
-    return endFrames;
-}
-
 }  // namespace kept_realignment
-
-using namespace kept_realignment;
 
 // Each edit is told as a synthesizer tells it (the rows to keep, then a close
 // and an open); the timing equals a fresh generator's for the edited song,
 // also where the tune changes or the user's timing is cleared in between.
 TEST(DnnTimingGenerator, KeptRealignmentTimesAsAFreshGeneratorAfterEveryEdit) {
+    using namespace kept_realignment;
     RealignedVoice v;
     ASSERT_TRUE(v.loaded);
     NoteMaker maker(11);
@@ -113,7 +81,7 @@ TEST(DnnTimingGenerator, KeptRealignmentTimesAsAFreshGeneratorAfterEveryEdit) {
     ASSERT_TRUE(generator.SetTimingTune(tune));
     ASSERT_TRUE(generator.Open());
     generator.KeepGenerationOutside(0, IDualTimingGenerator::kChangedToTheEnd);
-    EndFramesOf(generator);
+    EndFrames(generator);
     std::vector<std::vector<SungNote>> history{notes};
     for (int e = 0; e < 60; ++e) {
         std::vector<SungNote> edited = history.back();
@@ -151,13 +119,13 @@ TEST(DnnTimingGenerator, KeptRealignmentTimesAsAFreshGeneratorAfterEveryEdit) {
             tune = tune == 0.25 ? -0.5 : 0.25;
             ASSERT_TRUE(generator.SetTimingTune(tune));
         }
-        const std::vector<uint64_t> got = EndFramesOf(generator);
+        const std::vector<uint64_t> got = EndFrames(generator);
         history.push_back(edited);
 
         DnnTimingGenerator fresh(&v.voice, &v.analyzer, &v.holder, &v.emotions, &v.styles);
         ASSERT_EQ(0, fresh.Construct(v.configuration).GetCode());
         ASSERT_TRUE(fresh.SetTimingTune(tune));
         ASSERT_TRUE(fresh.Open());
-        EXPECT_EQ(EndFramesOf(fresh), got) << "edit " << e;
+        EXPECT_EQ(EndFrames(fresh), got) << "edit " << e;
     }
 }

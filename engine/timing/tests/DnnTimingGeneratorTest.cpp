@@ -16,6 +16,7 @@
 #include "engine/synthesizer/SynthesisConfiguration.h"
 #include "engine/synthesizer/tests/TestErrors.h"
 #include "engine/timing/DnnTimingGenerator.h"
+#include "engine/timing/tests/TinyVoiceTiming.h"
 #include "engine/voice/DnnVoice.h"
 #include "engine/voice/tests/HmmVoiceRecordWriter.h"
 #include "engine/voice/tests/TinyVoice.h"
@@ -23,58 +24,19 @@
 
 using namespace nwsinger2;
 using nwsinger2::testing::ContextsOfPhoneme;
+using nwsinger2::testing::EndFrames;
 using nwsinger2::testing::ErrorOf;
 using nwsinger2::testing::TinyVoice;
+using nwsinger2::testing::TinyVoiceTiming;
 using nwsinger2::testing::TinyVoiceWriter;
 using nwsinger2::testing::VoiceStreamWriter;
 
 namespace {
 
-using Settings = std::map<std::string, std::string>;
+using Settings = TinyVoiceTiming::Settings;
 
 constexpr uint64_t kStates = TinyVoice::kNumStates;
 constexpr uint64_t kFeatures = TinyVoice::kDurationFeatures;
-
-// The tiny voice's DNN part, with its real duration network, and a singer
-// label of a few phonemes with notes.
-struct TinyVoiceTiming {
-    explicit TinyVoiceTiming(const Settings& extraSettings = {},
-                             TinyVoiceWriter file = TinyVoice::Make(CANTELO_TEST_MODEL_DIR)) {
-        for (const auto& [key, value] : extraSettings) file.dnnSettings[key] = value;
-        VoiceStreamWriter writer;
-        writer.Settings(file.dnnSettings).Bytes(file.dnnRecords);
-        loaded = voice.Load(writer.Stream(), {}).GetCode() == 0;
-        emotions.SetRatios({1.0});
-        styles.SetRatios({1.0});
-        const struct {
-            const char* name;
-            double begin;
-            double end;
-        } phonemes[] = {{"sil", -1, -1}, {"k", 100, 300}, {"a", 100, 300}, {"s", 300, 500}, {"a", 300, 500},
-                        {"sil", -1, -1}};
-        for (const auto& p : phonemes) {
-            label.Add(ContextsOfPhoneme(p.name), 1, LabelTime(p.begin, p.end, LabelTime::kNoDuration, 0.0));
-        }
-        holder.SetLabel(&label);
-    }
-
-    DnnTimingGenerator Make() { return DnnTimingGenerator(&voice, &analyzer, &holder, &emotions, &styles); }
-
-    LabelAnalyzer analyzer{kSingerLabelTemplate};
-    DnnVoice voice{analyzer};
-    bool loaded = false;
-    AnalyzedLabel label;
-    LabelHolder holder;
-    GlobalInterpolationRatio emotions;
-    GlobalInterpolationRatio styles;
-    SynthesisConfiguration configuration;
-};
-
-std::vector<uint64_t> EndFrames(IDualTimingGenerator& generator) {
-    std::vector<uint64_t> endFrames;
-    EXPECT_TRUE(generator.GetTimingParameters(endFrames));
-    return endFrames;
-}
 
 void ExpectContiguous(ITimingInfoGetter& timing, const std::vector<uint64_t>& endFrames) {
     uint64_t previous = 0;
@@ -113,8 +75,7 @@ TEST(DnnTimingGenerator, TheDurationNetworkTimesEveryStateOfTheSong) {
 }
 
 TEST(DnnTimingGenerator, CodesFollowTheLabelFeaturesEmotionThenSpeaker) {
-    TinyVoiceTiming t(Settings{{"DUR_EMOTION_CODE", "1,0,0;0,0.5,1"},
-                       {"DUR_SPEAKER_CODE", "0.1,0.2,0.3,0.4"}});
+    TinyVoiceTiming t(Settings{{"DUR_EMOTION_CODE", "1,0,0;0,0.5,1"}, {"DUR_SPEAKER_CODE", "0.1,0.2,0.3,0.4"}});
     ASSERT_TRUE(t.loaded);
     ASSERT_TRUE(t.emotions.SetRatios({0.5, 0.5}));
     DnnTimingGenerator generator = t.Make();
@@ -253,8 +214,7 @@ TEST(DnnTimingGenerator, ARejectedGapEntryLeavesTheChainWithoutTuner) {
         DnnTimingGenerator generator = t.Make();
         ASSERT_EQ(0, generator.Construct(t.configuration).GetCode()) << gaps;
         EXPECT_FALSE(generator.HasTimingTuner()) << gaps;
-        EXPECT_EQ("DnnTimingGenerator::SetTimingTune() Not constructed.",
-                  ErrorOf([&] { generator.SetTimingTune(1); }));
+        EXPECT_EQ("DnnTimingGenerator::SetTimingTune() Not constructed.", ErrorOf([&] { generator.SetTimingTune(1); }));
         EXPECT_FALSE(generator.SetExtensionType(2)) << gaps;
         ASSERT_TRUE(generator.Open()) << gaps;
         ExpectContiguous(*generator.GetOutputTiming(), EndFrames(generator));

@@ -235,11 +235,10 @@ struct Step {
 
 }  // namespace kept_differences
 
-using namespace kept_differences;
-
 // After each label change the aligner, told which rows the change left
 // alone, decides exactly what a fresh aligner decides for the new song.
 TEST(TimingAligner, KeptDifferencesDecideAsAFreshAlignerAfterEveryEdit) {
+    using namespace kept_differences;
     const EditRun runs[] = {
         {"two states, two frames each", true, 1, 2, 2, 160},
         {"three states, skipped states allowed", true, 2, 3, 1, 160},
@@ -347,6 +346,7 @@ TEST(TimingAligner, KeptDifferencesDecideAsAFreshAlignerAfterEveryEdit) {
 // Only the rows between what a change kept are read again, and a read that
 // fails or throws leaves nothing kept for the next.
 TEST(TimingAligner, ReadsOnlyTheRowsAChangeDidNotKeep) {
+    using namespace kept_differences;
     struct Case {
         const char* what;
         bool keptUntilTold;
@@ -355,6 +355,9 @@ TEST(TimingAligner, ReadsOnlyTheRowsAChangeDidNotKeep) {
         uint64_t from;
         uint64_t newSize;
         uint64_t rowsRead;
+        // Every row from `before` on new, as when rows were added there but
+        // told as a change that kept the label's size.
+        bool shiftedAfterBefore = false;
     };
     const Case cases[] = {
         {"rows 3 to 6 changed", true, true, 3, 6, 10, 3},
@@ -368,6 +371,8 @@ TEST(TimingAligner, ReadsOnlyTheRowsAChangeDidNotKeep) {
         {"released alone: every row kept", true, false, 0, kKeptNoneAtTheEnd, 10, 0},
         {"a label of another size untold", true, false, 0, kKeptNoneAtTheEnd, 11, 11},
         {"not kept until told: every release reads all", false, true, 3, 6, 10, 10},
+        {"told rows 3 to 6 but two rows came at row 3", true, true, 3, 6, 12, 12, true},
+        {"told rows 3 to 6 but row 3 went", true, true, 3, 6, 9, 9, true},
     };
     SongMaker maker(7);
     for (const Case& c : cases) {
@@ -386,9 +391,9 @@ TEST(TimingAligner, ReadsOnlyTheRowsAChangeDidNotKeep) {
         label = std::make_unique<TimingTestLabel>(std::vector<TimingTestLabel::Entry>(c.newSize, {"a", -1e10, 1, 2}));
         holder.SetLabel(label.get());
         differences.resize(c.newSize);
+        const uint64_t changedTo = c.shiftedAfterBefore ? c.newSize : std::min(c.from, c.newSize);
         if (c.told)
-            for (uint64_t i = std::min(c.before, c.newSize); i < std::min(c.from, c.newSize); ++i)
-                differences[i] = maker.Difference();
+            for (uint64_t i = std::min(c.before, c.newSize); i < changedTo; ++i) differences[i] = maker.Difference();
         rows.GetFrames() = DifferenceRows(differences);
         ASSERT_TRUE(aligner.Open()) << c.what;
         const uint64_t readBefore = rows.framesRead;
