@@ -38,29 +38,38 @@ bool SameEntry(const Label& a, const Label& b, uint64_t i) {
     return &contextsA == &contextsB || SameContextsApart(contextsA, contextsB);
 }
 
+template <typename Label>
+bool SameTimes(const Label& a, const Label& b, uint64_t i) {
+    return a.GetBeginTime(i) == b.GetBeginTime(i) && a.GetEndTime(i) == b.GetEndTime(i) &&
+           a.GetDuration(i) == b.GetDuration(i) && a.GetAuxiliaryTime(i) == b.GetAuxiliaryTime(i);
+}
+
 // Label: the interface, or an analysed label, whose getters are then no calls
 // through a table (a song's labels are compared at every edit).
+//
+// Other contexts or flags anywhere make the labels differ whatever their
+// times, so the times are read only once every entry's contexts and flags
+// have compared equal: an edit's label then costs one walk over its entries'
+// lists and flags.
 template <typename Label>
 LabelComparison CompareEntries(const Label& a, const Label& b) {
     LabelComparison comparison;
+    const bool sameSize = a.GetSize() == b.GetSize();
     const uint64_t size = std::min(a.GetSize(), b.GetSize());
-    comparison.same = a.GetSize() == b.GetSize();
-    for (uint64_t i = 0; i < size; ++i) {
-        if (!SameEntry(a, b, i)) {
-            comparison.same = false;
-            comparison.firstOtherContexts = i;
-            if (a.GetSize() == b.GetSize()) {
-                uint64_t end = size;
-                while (end > i + 1 && SameEntry(a, b, end - 1)) --end;
-                comparison.sameContextsAtEnd = size - end;
-            }
-            return comparison;
+    uint64_t first = 0;
+    while (first < size && SameEntry(a, b, first)) ++first;
+    comparison.firstOtherContexts = first;
+    if (first < size) {
+        comparison.same = false;
+        if (sameSize) {
+            uint64_t end = size;
+            while (end > first + 1 && SameEntry(a, b, end - 1)) --end;
+            comparison.sameContextsAtEnd = size - end;
         }
-        if (comparison.same && (a.GetBeginTime(i) != b.GetBeginTime(i) || a.GetEndTime(i) != b.GetEndTime(i) ||
-                                a.GetDuration(i) != b.GetDuration(i) || a.GetAuxiliaryTime(i) != b.GetAuxiliaryTime(i)))
-            comparison.same = false;
+        return comparison;
     }
-    comparison.firstOtherContexts = size;
+    comparison.same = sameSize;
+    for (uint64_t i = 0; comparison.same && i < size; ++i) comparison.same = SameTimes(a, b, i);
     return comparison;
 }
 
