@@ -38,6 +38,30 @@ bool SameEntry(const Label& a, const Label& b, uint64_t i) {
     return &contextsA == &contextsB || SameContextsApart(contextsA, contextsB);
 }
 
+// The walks over a song's entries test four at a time while they can, so
+// that a loop's own test comes once for four entries.
+//
+// The first entry before size whose contexts or flags differ, or size.
+template <typename Label>
+uint64_t FirstOtherEntry(const Label& a, const Label& b, uint64_t size) {
+    uint64_t first = 0;
+    while (size - first >= 4 && SameEntry(a, b, first) && SameEntry(a, b, first + 1) &&
+           SameEntry(a, b, first + 2) && SameEntry(a, b, first + 3))
+        first += 4;
+    while (first < size && SameEntry(a, b, first)) ++first;
+    return first;
+}
+
+// Where the run of same entries before end begins, no earlier than after.
+template <typename Label>
+uint64_t SameRunBefore(const Label& a, const Label& b, uint64_t end, uint64_t after) {
+    while (end - after >= 4 && SameEntry(a, b, end - 1) && SameEntry(a, b, end - 2) && SameEntry(a, b, end - 3) &&
+           SameEntry(a, b, end - 4))
+        end -= 4;
+    while (end > after && SameEntry(a, b, end - 1)) --end;
+    return end;
+}
+
 template <typename Label>
 bool SameTimes(const Label& a, const Label& b, uint64_t i) {
     return a.GetBeginTime(i) == b.GetBeginTime(i) && a.GetEndTime(i) == b.GetEndTime(i) &&
@@ -56,16 +80,11 @@ LabelComparison CompareEntries(const Label& a, const Label& b) {
     LabelComparison comparison;
     const bool sameSize = a.GetSize() == b.GetSize();
     const uint64_t size = std::min(a.GetSize(), b.GetSize());
-    uint64_t first = 0;
-    while (first < size && SameEntry(a, b, first)) ++first;
+    const uint64_t first = FirstOtherEntry(a, b, size);
     comparison.firstOtherContexts = first;
     if (first < size) {
         comparison.same = false;
-        if (sameSize) {
-            uint64_t end = size;
-            while (end > first + 1 && SameEntry(a, b, end - 1)) --end;
-            comparison.sameContextsAtEnd = size - end;
-        }
+        if (sameSize) comparison.sameContextsAtEnd = size - SameRunBefore(a, b, size, first + 1);
         return comparison;
     }
     comparison.same = sameSize;
