@@ -45,8 +45,8 @@ bool SameEntry(const Label& a, const Label& b, uint64_t i) {
 template <typename Label>
 uint64_t FirstOtherEntry(const Label& a, const Label& b, uint64_t size) {
     uint64_t first = 0;
-    while (size - first >= 4 && SameEntry(a, b, first) && SameEntry(a, b, first + 1) &&
-           SameEntry(a, b, first + 2) && SameEntry(a, b, first + 3))
+    while (size - first >= 4 && SameEntry(a, b, first) && SameEntry(a, b, first + 1) && SameEntry(a, b, first + 2) &&
+           SameEntry(a, b, first + 3))
         first += 4;
     while (first < size && SameEntry(a, b, first)) ++first;
     return first;

@@ -84,8 +84,8 @@ TEST(LabelTimeInFrames, GivesTheBitsOfThePlainConversionForEveryKindOfTime) {
             ++converted;
             if (!SameBits(LabelTimeInFrames(seconds[i], fps), plain) || !SameBits(inLabel, plain)) {
                 if (++failing <= 5)
-                    ADD_FAILURE() << "at " << fps << " frames a second: " << seconds[i].begin << " "
-                                  << seconds[i].end << " " << seconds[i].duration << " " << seconds[i].auxiliary;
+                    ADD_FAILURE() << "at " << fps << " frames a second: " << seconds[i].begin << " " << seconds[i].end
+                                  << " " << seconds[i].duration << " " << seconds[i].auxiliary;
             }
         }
     }

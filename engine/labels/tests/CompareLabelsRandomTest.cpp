@@ -220,8 +220,8 @@ TEST(CompareLabels, GivesWhatAPlainEntryByEntryComparisonGivesForEditedLabels) {
     EXPECT_GT(same, compared / 10);
     EXPECT_GT(timesAlone, compared / 20);
     EXPECT_GT(sameAtEnd, compared / 20);
-    std::printf("%d of %d comparisons the same, %d apart by times alone, %d with the same at the end\n", same,
-                compared, timesAlone, sameAtEnd);
+    std::printf("%d of %d comparisons the same, %d apart by times alone, %d with the same at the end\n", same, compared,
+                timesAlone, sameAtEnd);
 }
 
 TEST(CompareLabels, EmptyLabelsAgainstEmptyAndFullOnes) {
