@@ -39,15 +39,19 @@ bool SameEntry(const Label& a, const Label& b, uint64_t i) {
 }
 
 // The walks over a song's entries test four at a time while they can, so
-// that a loop's own test comes once for four entries.
+// that a loop's own test comes once for four entries; each entry is still
+// tested once, as a list apart from the other's costs a read of its texts.
 //
 // The first entry before size whose contexts or flags differ, or size.
 template <typename Label>
 uint64_t FirstOtherEntry(const Label& a, const Label& b, uint64_t size) {
     uint64_t first = 0;
-    while (size - first >= 4 && SameEntry(a, b, first) && SameEntry(a, b, first + 1) && SameEntry(a, b, first + 2) &&
-           SameEntry(a, b, first + 3))
-        first += 4;
+    for (; size - first >= 4; first += 4) {
+        if (!SameEntry(a, b, first)) return first;
+        if (!SameEntry(a, b, first + 1)) return first + 1;
+        if (!SameEntry(a, b, first + 2)) return first + 2;
+        if (!SameEntry(a, b, first + 3)) return first + 3;
+    }
     while (first < size && SameEntry(a, b, first)) ++first;
     return first;
 }
@@ -55,9 +59,12 @@ uint64_t FirstOtherEntry(const Label& a, const Label& b, uint64_t size) {
 // Where the run of same entries before end begins, no earlier than after.
 template <typename Label>
 uint64_t SameRunBefore(const Label& a, const Label& b, uint64_t end, uint64_t after) {
-    while (end - after >= 4 && SameEntry(a, b, end - 1) && SameEntry(a, b, end - 2) && SameEntry(a, b, end - 3) &&
-           SameEntry(a, b, end - 4))
-        end -= 4;
+    for (; end - after >= 4; end -= 4) {
+        if (!SameEntry(a, b, end - 1)) return end;
+        if (!SameEntry(a, b, end - 2)) return end - 1;
+        if (!SameEntry(a, b, end - 3)) return end - 2;
+        if (!SameEntry(a, b, end - 4)) return end - 3;
+    }
     while (end > after && SameEntry(a, b, end - 1)) --end;
     return end;
 }
