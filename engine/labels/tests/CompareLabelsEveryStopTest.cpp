@@ -100,8 +100,7 @@ TEST(CompareLabels, GivesEveryStopOfTheWalksForEverySetOfOtherEntries) {
                                                        CompareLabels(forwardedTaken, forwardedHeld)};
                     for (const LabelComparison& result : results) {
                         ++compared;
-                        if (result.same != expected.same ||
-                            result.firstOtherContexts != expected.firstOtherContexts ||
+                        if (result.same != expected.same || result.firstOtherContexts != expected.firstOtherContexts ||
                             result.sameContextsAtEnd != expected.sameContextsAtEnd) {
                             if (++failing <= 5)
                                 ADD_FAILURE() << "held size " << heldSize << ", size " << size << ", marks " << marks
