@@ -2,30 +2,18 @@
 
 #include "engine/core/SynthesizerException.h"
 #include "engine/graph/DnnSynthesizer.h"
+#include "engine/graph/LabelTimeInFrames.h"
 #include "engine/labels/SameLabel.h"
 #include "engine/synthesizer/ILabelReadKeeper.h"
-#include "engine/synthesizer/ParameterMarkers.h"
 #include "engine/voice/DnnVoice.h"
 
 namespace nwsinger2 {
 
 namespace {
 
-// ln 2 / 1200: a cent as a log F0 step.
-constexpr double kLogF0PerCent = 0.0005776226504666212;
-
-double SecondsToFrames(double seconds, double framesPerSecond) {
-    return seconds > 0.0 ? seconds * framesPerSecond : seconds;
-}
-
-// Label: the interface, or an analysed label, read without calls through a table.
-template <typename Label>
-LabelTime TimeInFrames(const Label& label, uint64_t i, double fps) {
-    const double duration = label.GetDuration(i);
-    const double cents = label.GetAuxiliaryTime(i);
-    return LabelTime(SecondsToFrames(label.GetBeginTime(i), fps), SecondsToFrames(label.GetEndTime(i), fps),
-                     duration == NoValue || duration < 0.0 ? NoValue : duration * fps,
-                     cents != 0.0 ? cents * kLogF0PerCent : cents);
+LabelTime TimeInFrames(const ILabelWithTime& label, uint64_t i, double fps) {
+    return LabelTimeInFrames(
+        LabelTime(label.GetBeginTime(i), label.GetEndTime(i), label.GetDuration(i), label.GetAuxiliaryTime(i)), fps);
 }
 
 // Holds the graph's generators back from queueing work while it lives.
@@ -85,7 +73,7 @@ bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
 bool DnnSynthesizer::TakeLabel(AnalyzedLabel&& label, bool* changed) {
     if (!CanSingLabel(label, changed)) return false;
     const double fps = GetFramesPerSecond();
-    for (uint64_t i = 0; i < label.GetSize(); ++i) label.SetTime(i, TimeInFrames(label, i, fps));
+    SetTimesInFrames(label, fps);
     return HoldLabel(std::move(label), changed);
 }
 
