@@ -40,7 +40,11 @@ AnalyzedLabel& AnalyzedLabel::operator=(AnalyzedLabel&& other) noexcept {
 
 void AnalyzedLabel::Clear() {
     entries_.clear();
-    stores_.clear();
+    HoldOnly({});
+}
+
+void AnalyzedLabel::HoldOnly(std::vector<std::shared_ptr<const Store>>&& stores) {
+    stores_ = std::move(stores);
     own_.reset();
     ownIndex_ = kNoStore;
     lastShared_ = nullptr;
@@ -149,11 +153,7 @@ void AnalyzedLabel::AssignShared(uint64_t first, const AnalyzedLabel& other, uin
 void AnalyzedLabel::HoldStoresOf(const AnalyzedLabel& other) {
     if (!entries_.empty()) throw std::logic_error("AnalyzedLabel::HoldStoresOf() the label has entries");
     if (this == &other) return;
-    stores_ = other.stores_;
-    own_.reset();
-    ownIndex_ = kNoStore;
-    lastShared_ = nullptr;
-    lastSharedIndex_ = kNoStore;
+    HoldOnly(std::vector<std::shared_ptr<const Store>>(other.stores_));
 }
 
 bool AnalyzedLabel::HoldsStoresOf(const AnalyzedLabel& other) const {
@@ -176,11 +176,7 @@ void AnalyzedLabel::AssignAll(const AnalyzedLabel& other) {
     entries_.reserve(other.entries_.size());
     entries_.clear();
     entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
-    stores_ = std::move(stores);
-    own_.reset();
-    ownIndex_ = kNoStore;
-    lastShared_ = nullptr;
-    lastSharedIndex_ = kNoStore;
+    HoldOnly(std::move(stores));
 }
 
 void AnalyzedLabel::Tidy() {

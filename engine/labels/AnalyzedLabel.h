@@ -105,6 +105,8 @@ private:
     // Index in stores_ of the store, added when not yet held.
     uint32_t HoldStore(const std::shared_ptr<const Store>& store);
     bool HoldsStoresOf(const AnalyzedLabel& other) const;
+    // Holds just these stores, none of its own, and no last shared one.
+    void HoldOnly(std::vector<std::shared_ptr<const Store>>&& stores);
     Store& OwnStore();
     void CopyIntoOwnStore(const std::vector<bool>& copied);
 
