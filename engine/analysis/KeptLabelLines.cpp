@@ -162,20 +162,23 @@ std::vector<KeptLabelLines::NoteSpan> KeptLabelLines::ListChangedSpans() const {
 // The notes between changed spans keep their entries where they lie among
 // the others: their first entries move by what the spans before them gained
 // or lost.
+uint64_t KeptLabelLines::CountEntriesAround(const std::vector<NoteSpan>& changed) const {
+    const size_t count = inputs_.GetNoteCount();
+    if (firstEntries_.size() != count + 1)
+        throw std::invalid_argument("KeptLabelLines::CountEntriesAround() no entries are kept for the notes");
+    uint64_t total = firstEntries_[count];
+    for (const NoteSpan& span : changed) {
+        for (size_t n = span.first; n < span.last; ++n) total += inputs_.GetPhonemeCount(n);
+        total -= firstEntries_[span.last] - firstEntries_[span.first];
+    }
+    return total;
+}
+
 void KeptLabelLines::KeepAround(const Form& form, int32_t timeMode, const AnalyzedLabel& label,
                                 const std::vector<NoteSpan>& changed, uint64_t state) {
     try {
         const size_t count = inputs_.GetNoteCount();
-        if (firstEntries_.size() != count + 1)
-            throw std::invalid_argument("KeptLabelLines::KeepAround() no entries are kept for the notes");
-        uint64_t total = firstEntries_[count];
-        size_t written = 0;
-        for (const NoteSpan& span : changed) {
-            for (size_t n = span.first; n < span.last; ++n) total += inputs_.GetPhonemeCount(n);
-            total -= firstEntries_[span.last] - firstEntries_[span.first];
-            written += span.last - span.first;
-        }
-        if (label.GetSize() != total)
+        if (label.GetSize() != CountEntriesAround(changed))
             throw std::invalid_argument("KeptLabelLines::KeepAround() the label's entries are not the notes' phonemes");
         entries_.AssignAll(label);
         // Shifts wrap around: added to a first entry, they move it back as
@@ -196,6 +199,8 @@ void KeptLabelLines::KeepAround(const Form& form, int32_t timeMode, const Analyz
             from = span.last;
         }
         if (shift != 0) moveUpTo(count + 1);
+        size_t written = 0;
+        for (const NoteSpan& span : changed) written += span.last - span.first;
         form_ = form;
         timeMode_ = timeMode;
         taken_ = count - written;

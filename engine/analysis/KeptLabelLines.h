@@ -66,6 +66,9 @@ public:
     // After ReadChanges: the notes MatchChanges gives no kept note, as runs
     // in score order, apart and not touching.
     std::vector<NoteSpan> ListChangedSpans() const;
+    // The entries of a label that takes the kept entries of every note but
+    // those of changed, written anew.
+    uint64_t CountEntriesAround(const std::vector<NoteSpan>& changed) const;
     // Inputs the next label's are compared with as they are read.
     const LabelInputs& GetInputs() const { return inputs_; }
     // The kept entries, and where the one of phoneme index (0 for the first)

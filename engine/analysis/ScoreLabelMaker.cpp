@@ -259,14 +259,8 @@ void ScoreLabelMaker::MakeAroundChanges(AnalyzedLabel& label, const LabelOutputO
                                         KeptLabelLines& kept, const std::vector<KeptLabelLines::NoteSpan>& changed,
                                         uint64_t state) const {
     const size_t count = score_->GetNotes().size();
-    const LabelInputs& inputs = kept.GetInputs();
-    uint64_t total = kept.GetEntryIndex(count, 0);
-    for (const KeptLabelLines::NoteSpan& span : changed) {
-        for (size_t n = span.first; n < span.last; ++n) total += inputs.GetPhonemeCount(n);
-        total -= kept.GetEntryIndex(span.last, 0) - kept.GetEntryIndex(span.first, 0);
-    }
     label.HoldStoresOf(kept.GetEntries());
-    label.Reserve(total);
+    label.Reserve(kept.CountEntriesAround(changed));
     double running = 0.0;
     Writing writing;
     size_t next = 0;
