@@ -80,6 +80,11 @@ void BuildSegments(const Times& times, uint64_t size, std::vector<AlignmentSegme
     }
 }
 
+// A difference that is not a number leaves 0 rather than a NaN onset.
+double MovedOnset(double time, double difference) {
+    return std::max(0.0, time + difference);
+}
+
 uint64_t ToEndFrame(double time) {
     if (!(time >= 0.0)) return ITimingDecider::kNotDecided;
     return TruncateToFrameCount(time + 0.5);
@@ -192,8 +197,7 @@ bool TimingAligner::ReadDifferences() {
 
 double TimingAligner::ApplyDifference(uint64_t phoneme, double time) {
     if (!differencesRead_) ReadDifferences();
-    // A difference that is not a number leaves 0 rather than a NaN onset.
-    if (phoneme < differences_.size()) return std::max(0.0, time + differences_[phoneme]);
+    if (phoneme < differences_.size()) return MovedOnset(time, differences_[phoneme]);
     if (phoneme > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ||
         realignmentSource_->Seek(static_cast<int32_t>(phoneme), FROM_BEGIN) != static_cast<int64_t>(phoneme)) {
         throw SynthesizerException("TimingAligner::ApplyDifference() Failed to seek realignment model parameters.");
@@ -203,8 +207,7 @@ double TimingAligner::ApplyDifference(uint64_t phoneme, double time) {
     if (realignmentSource_->Read(1, block) != 1) {
         throw SynthesizerException("TimingAligner::Read() Failed to read realignment model parameters.");
     }
-    // A difference that is not a number leaves 0 rather than a NaN onset.
-    return std::max(0.0, time + row[0]);
+    return MovedOnset(time, row[0]);
 }
 
 inline double TimingAligner::BoundaryAfter(uint64_t k) {
@@ -215,7 +218,7 @@ inline double TimingAligner::BoundaryAfter(uint64_t k) {
     // skipped states.
     if (realignmentSource_ == nullptr || next.beginTime == 0) return next.beginTime;
     const double moved = differencesRead_ && next.firstPhoneme < differences_.size()
-                             ? std::max(0.0, next.beginTime + differences_[next.firstPhoneme])
+                             ? MovedOnset(next.beginTime, differences_[next.firstPhoneme])
                              : ApplyDifference(next.firstPhoneme, next.beginTime);
     const double begin = segment.realignedBegin;
     const double shortest =
